@@ -1,0 +1,68 @@
+// Speed of the configuration file and of hit-testing the panel picture.
+#include "layout/ControlList.h"
+#include "model/Model.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+void fill(Model& model)
+{
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+    {
+        model.analog(i)->set_name("Knob " + juce::String(i));
+        model.analog(i)->set_number(i);
+    }
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+    {
+        model.digital(i)->set_name("Pad " + juce::String(i));
+        model.led(i)->set_number(i + 40);
+    }
+}
+
+void model_write(benchmark::State& state)
+{
+    Model model(nullptr);
+    fill(model);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.write());
+}
+BENCHMARK(model_write);
+
+void model_read(benchmark::State& state)
+{
+    Model source(nullptr);
+    fill(source);
+    const auto text = source.write();
+    Model model(nullptr);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(model.read(text));
+}
+BENCHMARK(model_read);
+
+// ControlList::find over every pixel of the 1100 x 438 picture.
+void layout_find_every_pixel(benchmark::State& state)
+{
+    const auto& list = ControlList::get();
+    for (auto _ : state)
+    {
+        int found = 0;
+        for (int y = 0; y < 438; ++y)
+            for (int x = 0; x < 1100; ++x)
+                found += list.find({x, y}) != nullptr ? 1 : 0;
+        benchmark::DoNotOptimize(found);
+    }
+    state.SetItemsProcessed(state.iterations() * 1100 * 438);
+}
+BENCHMARK(layout_find_every_pixel)->Unit(benchmark::kMillisecond);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "app/ZELTAApp.h"
+
+START_JUCE_APPLICATION(ZELTAApp)

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/MainWindow.h"
+
+// The application object the framework starts: builds the main window, shows it
+// on initialise and hides it on shutdown.
+class ZELTAApp : public juce::JUCEApplication
+{
+public:
+    ZELTAApp();
+    ~ZELTAApp() override;
+
+    const juce::String getApplicationName() override { return "ZELTA Editor"; }
+    const juce::String getApplicationVersion() override { return "0.9.3"; }
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    void initialise(const juce::String& command_line) override;
+    void shutdown() override;
+    void anotherInstanceStarted(const juce::String& command_line) override;
+    void systemRequestedQuit() override;
+
+private:
+    std::unique_ptr<MainWindow> window;
+};

@@ -1,0 +1,90 @@
+#include "app/MainWindow.h"
+#include "chrome/Palette.h"
+
+#include <gtest/gtest.h>
+
+TEST(MainWindow, FixedContentAreaWithTheDarkBackground)
+{
+    MainWindow window;
+    auto* content = window.main_component();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(window.getName(), "ZELTA Editor");
+    EXPECT_FALSE(window.isResizable());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(content->getWidth(), 1112);
+    EXPECT_EQ(content->getHeight(), 626);
+    EXPECT_EQ(window.getContentComponent(), content);
+
+    const auto image = content->createComponentSnapshot(content->getLocalBounds());
+    for (const auto& p : {juce::Point<int>(0, 0), juce::Point<int>(556, 313), juce::Point<int>(1111, 625)})
+        EXPECT_EQ(image.getPixelAt(p.x, p.y), DARK_COLOUR) << p.toString();
+
+    window.start();
+    EXPECT_TRUE(window.isVisible());
+    window.stop();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST(MainComponent, OwnsAModelThatReportsToIt)
+{
+    MainComponent component;
+    auto* model = component.configuration();
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->analog(34)->index(), 34);
+    EXPECT_EQ(model->led(23)->index(), 23);
+}
+
+TEST(MainComponent, CaptionShowsThenFades)
+{
+    MainComponent component;
+    component.set_caption("Saved!");
+    EXPECT_TRUE(component.caption_running());
+    EXPECT_EQ(component.shown_caption(), "Saved!");
+    EXPECT_EQ(component.shown_caption_alpha(), 1.0f);
+
+    // alpha after each tick: full for 20 ticks, then down in sevenths
+    const float expected[]{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
+                           6 / 7.0f, 5 / 7.0f, 4 / 7.0f, 3 / 7.0f, 2 / 7.0f, 1 / 7.0f, 0};
+    for (int tick = 1; tick <= 27; ++tick)
+    {
+        component.on_caption_timer();
+        EXPECT_NEAR(component.shown_caption_alpha(), expected[tick - 1], 1e-6) << tick;
+        EXPECT_EQ(component.shown_caption(), "Saved!") << tick;
+        EXPECT_TRUE(component.caption_running()) << tick;
+    }
+    component.on_caption_timer(); // tick 28 clears it
+    EXPECT_TRUE(component.shown_caption().isEmpty());
+    EXPECT_EQ(component.shown_caption_alpha(), 0.0f);
+    EXPECT_FALSE(component.caption_running());
+}
+
+TEST(MainComponent, NewCaptionRestartsAtFullOpacity)
+{
+    MainComponent component;
+    component.set_caption("Saved!");
+    for (int tick = 0; tick < 24; ++tick)
+        component.on_caption_timer();
+    ASSERT_LT(component.shown_caption_alpha(), 1.0f);
+
+    component.set_caption("Connected!");
+    EXPECT_EQ(component.shown_caption(), "Connected!");
+    EXPECT_EQ(component.shown_caption_alpha(), 1.0f);
+    for (int tick = 0; tick < 20; ++tick)
+        component.on_caption_timer();
+    EXPECT_EQ(component.shown_caption_alpha(), 1.0f);
+    for (int tick = 0; tick < 8; ++tick)
+        component.on_caption_timer();
+    EXPECT_FALSE(component.caption_running());
+}
+
+TEST(MainComponent, CaptionTimerRunsOnTheMessageLoop)
+{
+    MainComponent component;
+    component.set_caption("Connected!");
+    // 2.8 seconds of real ticks clear the caption and stop the timer.
+    const auto deadline = juce::Time::getMillisecondCounter() + 6000;
+    while (component.caption_running() && juce::Time::getMillisecondCounter() < deadline)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
+    EXPECT_FALSE(component.caption_running());
+    EXPECT_TRUE(component.shown_caption().isEmpty());
+}
