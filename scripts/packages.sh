@@ -1,0 +1,42 @@
+# Installs the Debian packages the editor, its tests and its tools need, where
+# any is missing. Sourced by start.sh and test.sh; safe to run again.
+
+ZELTA_PACKAGES=(
+    # build
+    cmake make g++ pkg-config juce-modules-source
+    # tests and benchmarks
+    googletest libgtest-dev libbenchmark-dev
+    # a display for the window and the window tests, and screenshots
+    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+)
+
+zelta_install_packages()
+{
+    local missing=()
+    local package
+    for package in "${ZELTA_PACKAGES[@]}"; do
+        if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+            missing+=("$package")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return 0
+    fi
+
+    local sudo=()
+    if [ "$(id -u)" -ne 0 ]; then
+        sudo=(sudo)
+    fi
+    echo "Installing: ${missing[*]}"
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+# Builds one configuration of the tree into build/<name>, with two jobs.
+zelta_build()
+{
+    local name=$1
+    shift
+    cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/$name" "$@" >/dev/null
+    cmake --build "$ZELTA_ROOT/build/$name" -j2
+}
