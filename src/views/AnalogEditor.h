@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/ModelAnalog.h"
+#include "views/ControlEditor.h"
+
+// Edits the MIDI channel, controller number, value range and inversion of one
+// analog control. Every accepted keystroke is written into the record at once; a
+// range end typed past the other end is held back until the field is left, when
+// both ends take the typed value.
+class AnalogEditor : public ControlEditor
+{
+public:
+    AnalogEditor();
+    ~AnalogEditor() override;
+
+    // Starts editing the record of analog control index (its layout name becomes
+    // the title) and puts the focus into MIDI CHANNEL with its text selected.
+    void begin_edit(int index, ModelAnalog* record);
+    void end_edit();
+
+    void on_change() override;
+
+    void textEditorTextChanged(juce::TextEditor& field) override;
+    void textEditorReturnKeyPressed(juce::TextEditor& field) override;
+    void textEditorFocusLost(juce::TextEditor& field) override;
+    void on_selection(const SelectionBox& box, int index) override;
+    void on_return(const SelectionBox& box) override;
+
+private:
+    ModelAnalog* record = nullptr;
+    juce::Label channel_caption;
+    juce::Label number_caption;
+    juce::Label min_caption;
+    juce::Label max_caption;
+    juce::Label invert_caption;
+    TextEditor channel_field;
+    TextEditor number_field;
+    TextEditor min_field;
+    TextEditor max_field;
+    SelectionBox invert_box;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AnalogEditor)
+};

@@ -1,0 +1,81 @@
+#include "views/ControlEditor.h"
+
+#include "chrome/CustomLookAndFeel.h"
+#include "chrome/Palette.h"
+
+ControlEditor::ControlEditor()
+{
+    addAndMakeVisible(title);
+    title.setColour(juce::Label::textColourId, PINK_COLOUR);
+    title.setText("TITLE HERE", juce::dontSendNotification);
+}
+
+void ControlEditor::add_field_row(juce::Label& caption, const char* caption_text, TextEditor& field,
+                                  const char* name, int max_length, bool attach_caption)
+{
+    addAndMakeVisible(caption);
+    addAndMakeVisible(field);
+    field.setName(name);
+    field.setEscapeAndReturnKeysConsumed(true);
+    field.setSelectAllWhenFocused(true);
+    field.setInputRestrictions(max_length, "0123456789");
+    field.addListener(this);
+    caption.setText(caption_text, juce::dontSendNotification);
+    caption.setJustificationType(juce::Justification::centredLeft);
+    if (attach_caption)
+        caption.attachToComponent(&field, true);
+    rows.push_back({&caption, &field});
+}
+
+void ControlEditor::add_box_row(juce::Label& caption, const char* caption_text, SelectionBox& box,
+                                const char* name, const char* first, const char* second)
+{
+    addAndMakeVisible(caption);
+    addAndMakeVisible(box);
+    caption.setText(caption_text, juce::dontSendNotification);
+    caption.setJustificationType(juce::Justification::centredLeft);
+    box.setName(name);
+    box.add_choice(first);
+    box.add_choice(second);
+    box.set_listener(this);
+    rows.push_back({&caption, &box});
+}
+
+void ControlEditor::finish_construction()
+{
+    resized();
+    setSize(natural_width, natural_height);
+}
+
+void ControlEditor::resized()
+{
+    const int h = (int)CustomLookAndFeel::getFont().getHeight();
+    title.setBounds(0, 0, getWidth(), h);
+    for (size_t k = 0; k < rows.size(); ++k)
+    {
+        const int offset = (int)k * (h + 3);
+        // The field first: an attached caption follows its field when it moves.
+        rows[k].field->setBounds(106, h + 10 + offset, 35, h + 2);
+        rows[k].caption->setBounds(6, h + 12 + offset, 100, h);
+    }
+    const int n = (int)rows.size();
+    natural_width = 141;
+    natural_height = (n + 1) * h + 3 * n + 10;
+}
+
+void ControlEditor::set_title(const juce::String& name)
+{
+    title.setText(name.toUpperCase(), juce::dontSendNotification);
+}
+
+void ControlEditor::focus_and_select(juce::TextEditor& field)
+{
+    field.grabKeyboardFocus();
+    field.moveCaretToStartOfLine(false);
+    field.moveCaretToEndOfLine(true);
+}
+
+void ControlEditor::clear_selection(juce::TextEditor& field)
+{
+    field.setHighlightedRegion({0, 0});
+}

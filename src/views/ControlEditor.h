@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/ModelListener.h"
+#include "views/SelectionBox.h"
+#include "views/TextEditor.h"
+
+#include <vector>
+
+// What the analog, button and LED editors share: a pink title over rows of a
+// caption beside a text field or selection box, the digits-only fields, and the
+// clamping of typed numbers. Each editor adds its record and its handlers.
+class ControlEditor : public juce::Component,
+                      public juce::TextEditor::Listener,
+                      public ModelListener,
+                      public SelectionListener
+{
+public:
+    ~ControlEditor() override = default;
+
+    // The natural size the last layout worked out.
+    int preferred_width() const { return natural_width; }
+    int preferred_height() const { return natural_height; }
+
+    void resized() override;
+
+protected:
+    ControlEditor();
+
+    // Sets up a caption and a text field as the next row: the field takes only up
+    // to max_length digits, keeps Return and Escape, selects all on focus and
+    // reports to this editor. An attached caption follows the field's visibility.
+    void add_field_row(juce::Label& caption, const char* caption_text, TextEditor& field, const char* name,
+                       int max_length, bool attach_caption);
+    // Sets up a caption and a two-choice box as the next row.
+    void add_box_row(juce::Label& caption, const char* caption_text, SelectionBox& box, const char* name,
+                     const char* first, const char* second);
+    // Lays the editor out once and gives it its natural size.
+    void finish_construction();
+
+    // Shows a control's layout name in capitals.
+    void set_title(const juce::String& name);
+
+    // Focuses a field and selects its whole text, even if it had the focus.
+    static void focus_and_select(juce::TextEditor& field);
+    static void clear_selection(juce::TextEditor& field);
+
+    // Clamps a typed number into the channel range (1 to 16) or a value range
+    // (0 to 127).
+    static int clamp_channel(int value) { return value <= 0 ? 1 : (value > 16 ? 16 : value); }
+    static int clamp_value(int value) { return juce::jlimit(0, 127, value); }
+
+    // Sets a field's text, reporting when it changes.
+    static void show(juce::TextEditor& field, int value) { field.setText(juce::String(value), true); }
+
+    juce::Label title;
+
+private:
+    struct Row
+    {
+        juce::Label* caption;
+        juce::Component* field;
+    };
+    std::vector<Row> rows;
+    int natural_width = 0;
+    int natural_height = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "model/ModelDigital.h"
+#include "views/ControlEditor.h"
+
+// Edits the MIDI channel, message type, toggle flag, number and on/off values of
+// one button. Every change is written into the record at once; an emptied field
+// writes the lowest value of its range.
+class DigitalEditor : public ControlEditor
+{
+public:
+    DigitalEditor();
+    ~DigitalEditor() override;
+
+    // Starts editing the record of button index (its layout name becomes the
+    // title) and puts the focus into MIDI CHANNEL with its text selected.
+    void begin_edit(int index, ModelDigital* record);
+    void end_edit();
+
+    void on_change() override;
+
+    void textEditorTextChanged(juce::TextEditor& field) override;
+    void textEditorReturnKeyPressed(juce::TextEditor& field) override;
+    void textEditorFocusLost(juce::TextEditor& field) override;
+    void on_selection(const SelectionBox& box, int index) override;
+    void on_return(const SelectionBox& box) override;
+
+private:
+    ModelDigital* record = nullptr;
+    juce::Label channel_caption;
+    juce::Label mode_caption;
+    juce::Label toggle_caption;
+    juce::Label number_caption;
+    juce::Label on_caption;
+    juce::Label off_caption;
+    TextEditor channel_field;
+    SelectionBox mode_box;
+    SelectionBox toggle_box;
+    TextEditor number_field;
+    TextEditor on_field;
+    TextEditor off_field;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DigitalEditor)
+};

@@ -1,0 +1,93 @@
+#include "views/LEDEditor.h"
+
+#include "layout/ControlList.h"
+
+LEDEditor::LEDEditor()
+{
+    add_field_row(channel_caption, "MIDI CHANNEL", channel_field, "MIDI_CHANNEL", 2, true);
+    add_box_row(mode_caption, "MESSAGE TYPE", mode_box, "MODE", "NOTE", "CC");
+    add_box_row(ableton_caption, "ABLETON MODE", ableton_box, "ABLETON", "OFF", "ON");
+    add_field_row(number_caption, "CONTROL ID", number_field, "NUMBER", 3, true);
+    finish_construction();
+}
+
+LEDEditor::~LEDEditor()
+{
+    end_edit();
+}
+
+void LEDEditor::begin_edit(int index, ModelLED* new_record)
+{
+    end_edit();
+    record = new_record;
+    if (record == nullptr)
+        return;
+    if (const auto* control = ControlList::get().find_led(index))
+        set_title(control->name());
+    on_change();
+    record->set_listener(this);
+}
+
+void LEDEditor::end_edit()
+{
+    if (record != nullptr)
+        record->set_listener(nullptr);
+    record = nullptr;
+}
+
+void LEDEditor::on_change()
+{
+    if (record == nullptr)
+        return;
+    show(channel_field, record->midi_channel());
+    mode_box.set_selected(record->mode() == NOTE ? 0 : 1);
+    ableton_box.set_selected(record->ableton() ? 1 : 0);
+    show(number_field, record->number());
+}
+
+void LEDEditor::textEditorTextChanged(juce::TextEditor& field)
+{
+    // An emptied field reads as 0 and is written at once.
+    const int v = field.getText().getIntValue();
+    const bool is_channel = field.getName() == "MIDI_CHANNEL";
+    const int n = is_channel ? clamp_channel(v) : clamp_value(v);
+    if (record != nullptr)
+    {
+        if (is_channel)
+            record->set_midi_channel(n);
+        else if (field.getName() == "NUMBER")
+            record->set_number(n);
+    }
+    show(field, n);
+}
+
+void LEDEditor::textEditorReturnKeyPressed(juce::TextEditor& field)
+{
+    if (field.getName() == "MIDI_CHANNEL")
+        mode_box.grabKeyboardFocus();
+    else if (field.getName() == "NUMBER")
+        channel_field.grabKeyboardFocus();
+}
+
+void LEDEditor::textEditorFocusLost(juce::TextEditor& field)
+{
+    clear_selection(field);
+}
+
+void LEDEditor::on_selection(const SelectionBox& box, int index)
+{
+    if (record == nullptr)
+        return;
+    if (box.getName() == "MODE")
+        record->set_mode(index == 0 ? NOTE : CC);
+    else if (box.getName() == "ABLETON")
+        record->set_ableton(index != 0);
+}
+
+void LEDEditor::on_return(const SelectionBox& box)
+{
+    if (box.getName() == "MODE")
+        ableton_box.grabKeyboardFocus();
+    else if (box.getName() == "ABLETON")
+        number_field.grabKeyboardFocus();
+}

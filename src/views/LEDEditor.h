@@ -1,0 +1,39 @@
+#pragma once
+
+#include "model/ModelLED.h"
+#include "views/ControlEditor.h"
+
+// Edits the MIDI channel, message type, Ableton mode and number of the LED under
+// a button. Unlike the other editors it leaves the keyboard focus where it is
+// when it starts editing: the button editor beside it takes it.
+class LEDEditor : public ControlEditor
+{
+public:
+    LEDEditor();
+    ~LEDEditor() override;
+
+    // Starts editing the record of LED index; its layout name becomes the title.
+    void begin_edit(int index, ModelLED* record);
+    void end_edit();
+
+    void on_change() override;
+
+    void textEditorTextChanged(juce::TextEditor& field) override;
+    void textEditorReturnKeyPressed(juce::TextEditor& field) override;
+    void textEditorFocusLost(juce::TextEditor& field) override;
+    void on_selection(const SelectionBox& box, int index) override;
+    void on_return(const SelectionBox& box) override;
+
+private:
+    ModelLED* record = nullptr;
+    juce::Label channel_caption;
+    juce::Label mode_caption;
+    juce::Label ableton_caption;
+    juce::Label number_caption;
+    TextEditor channel_field;
+    SelectionBox mode_box;
+    SelectionBox ableton_box;
+    TextEditor number_field;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(LEDEditor)
+};

@@ -1,0 +1,339 @@
+#include "UiTestSupport.h"
+
+#include "model/Model.h"
+#include "views/AnalogEditor.h"
+#include "views/DigitalEditor.h"
+#include "views/LEDEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace ui_test;
+
+namespace
+{
+// Records each change report the model passes to its owner, with the values the
+// record then holds, so a test can tell which setters ran in which order.
+struct Writes : ModelOwner
+{
+    Model* model = nullptr;
+    std::vector<std::string> log;
+
+    void on_analog_change(int i) override
+    {
+        const auto* r = model->analog(i);
+        log.push_back("ch" + std::to_string(r->midi_channel()) + " n" + std::to_string(r->number()) + " " +
+                      std::to_string(r->min_value()) + "-" + std::to_string(r->max_value()) +
+                      (r->invert() ? " inv" : ""));
+    }
+    void on_digital_change(int i) override
+    {
+        const auto* r = model->digital(i);
+        log.push_back("ch" + std::to_string(r->midi_channel()) + (r->mode() == CC ? " cc" : " note") +
+                      (r->toggle() ? " toggle" : "") + " n" + std::to_string(r->number()) + " on" +
+                      std::to_string(r->on_value()) + " off" + std::to_string(r->off_value()));
+    }
+    void on_led_change(int i) override
+    {
+        const auto* r = model->led(i);
+        log.push_back("ch" + std::to_string(r->midi_channel()) + (r->mode() == CC ? " cc" : " note") +
+                      (r->ableton() ? " ableton" : "") + " n" + std::to_string(r->number()));
+    }
+};
+
+using Log = std::vector<std::string>;
+
+// An editor of type E in a window, bound to a model that logs every write.
+template<typename E>
+struct Fixture
+{
+    Writes writes;
+    Model model{&writes};
+    E editor;
+    Host host{editor};
+
+    Fixture() { writes.model = &model; }
+
+    juce::TextEditor& field(const char* name) { return *find<juce::TextEditor>(editor, name); }
+    SelectionBox& box(const char* name) { return *find<SelectionBox>(editor, name); }
+    juce::String title() { return find<juce::Label>(editor, "")->getText(); }
+
+    // Replaces a field's whole text by typing, as after begin_edit's select-all.
+    void retype(const char* name, const juce::String& text)
+    {
+        auto& f = field(name);
+        f.grabKeyboardFocus();
+        f.selectAll();
+        type(f, text);
+    }
+
+    juce::String text(const char* name) { return field(name).getText(); }
+};
+
+juce::Component* focused()
+{
+    return juce::Component::getCurrentlyFocusedComponent();
+}
+} // namespace
+
+TEST(AnalogEditor, BeginEditShowsTheRecordAndTakesTheFocus)
+{
+    Fixture<AnalogEditor> f;
+    EXPECT_EQ(f.editor.getWidth(), 141);
+    EXPECT_EQ(f.editor.getHeight(), 91);
+    EXPECT_EQ(f.title(), "TITLE HERE");
+
+    auto* knob = f.model.analog(34);
+    knob->set_midi_channel(3);
+    knob->set_number(74);
+    knob->set_min_value(10);
+    knob->set_max_value(90);
+    f.writes.log.clear();
+
+    f.editor.begin_edit(34, knob);
+    pump();
+    EXPECT_EQ(f.title(), "CROSS FADER");
+    EXPECT_EQ(f.text("MIDI_CHANNEL"), "3");
+    EXPECT_EQ(f.text("INDEX"), "74");
+    EXPECT_EQ(f.text("MIN_VALUE"), "10");
+    EXPECT_EQ(f.text("MAX_VALUE"), "90");
+    EXPECT_EQ(focused(), &f.field("MIDI_CHANNEL"));
+    EXPECT_EQ(f.field("MIDI_CHANNEL").getHighlightedRegion(), juce::Range<int>(0, 1));
+    EXPECT_EQ(knob->current_listener(), &f.editor);
+    EXPECT_TRUE(f.writes.log.empty()) << "refilling the fields writes nothing new";
+
+    // A change made elsewhere shows at once.
+    knob->set_number(5);
+    knob->set_invert(1);
+    EXPECT_EQ(f.text("INDEX"), "5");
+
+    // Another record: the first one no longer reaches the editor.
+    f.editor.begin_edit(1, f.model.analog(1));
+    EXPECT_EQ(f.title(), "KNOB 3");
+    EXPECT_EQ(knob->current_listener(), nullptr);
+    knob->set_number(6);
+    EXPECT_EQ(f.text("INDEX"), "1");
+}
+
+TEST(AnalogEditor, TypedValuesAreClampedAndWrittenAtOnce)
+{
+    struct Case
+    {
+        const char* field;
+        const char* typed;
+        Log writes;
+        const char* shown;
+    };
+    const Case cases[]{
+        {"MIDI_CHANNEL", "0", {}, "1"}, // becomes 1, which the record holds already
+        {"MIDI_CHANNEL", "25", {"ch2 n1 0-127", "ch16 n1 0-127"}, "16"},
+        {"INDEX", "127", {"ch1 n12 0-127", "ch1 n127 0-127"}, "127"},
+        {"INDEX", "200", {"ch1 n2 0-127", "ch1 n20 0-127", "ch1 n127 0-127"}, "127"},
+        {"MIN_VALUE", "127", {"ch1 n1 1-127", "ch1 n1 12-127", "ch1 n1 127-127"}, "127"},
+    };
+    for (const auto& c : cases)
+    {
+        Fixture<AnalogEditor> f;
+        f.editor.begin_edit(0, f.model.analog(0));
+        pump();
+        f.writes.log.clear();
+        f.retype(c.field, c.typed);
+        EXPECT_EQ(f.writes.log, c.writes) << c.field << " " << c.typed;
+        EXPECT_EQ(f.text(c.field), c.shown) << c.field << " " << c.typed;
+    }
+
+    // Leading zeros: pasted "007" writes 7.
+    Fixture<AnalogEditor> f;
+    f.editor.begin_edit(0, f.model.analog(0));
+    pump();
+    f.field("INDEX").setText("007", true);
+    pump();
+    EXPECT_EQ(f.model.analog(0)->number(), 7);
+    EXPECT_EQ(f.text("INDEX"), "7");
+}
+
+TEST(AnalogEditor, RangeEndsAreHeldBackUntilTheFieldIsLeft)
+{
+    // Range 0 to 100; "120" typed into RANGE MIN writes 1 and 12, then Return
+    // writes minimum 120 and maximum 120, minimum first.
+    {
+        Fixture<AnalogEditor> f;
+        f.model.analog(0)->set_max_value(100);
+        f.editor.begin_edit(0, f.model.analog(0));
+        pump();
+        f.writes.log.clear();
+        f.retype("MIN_VALUE", "120");
+        EXPECT_EQ(f.writes.log, (Log{"ch1 n1 1-100", "ch1 n1 12-100"}));
+        EXPECT_EQ(f.text("MIN_VALUE"), "120");
+        press(f.field("MIN_VALUE"), juce::KeyPress::returnKey);
+        pump();
+        EXPECT_EQ(focused(), &f.field("MAX_VALUE"));
+        EXPECT_EQ(f.writes.log, (Log{"ch1 n1 1-100", "ch1 n1 12-100", "ch1 n1 120-100", "ch1 n1 120-120"}));
+        EXPECT_EQ(f.text("MAX_VALUE"), "120");
+        EXPECT_EQ(f.text("MIN_VALUE"), "120");
+    }
+    // Range 20 to 100; "5" typed into RANGE MAX writes nothing until it is left.
+    {
+        Fixture<AnalogEditor> f;
+        f.model.analog(0)->set_min_value(20);
+        f.model.analog(0)->set_max_value(100);
+        f.editor.begin_edit(0, f.model.analog(0));
+        pump();
+        f.writes.log.clear();
+        f.retype("MAX_VALUE", "5");
+        EXPECT_TRUE(f.writes.log.empty());
+        f.host.focus_elsewhere();
+        pump();
+        EXPECT_EQ(f.writes.log, (Log{"ch1 n1 5-100", "ch1 n1 5-5"}));
+        EXPECT_EQ(f.text("MIN_VALUE"), "5");
+        EXPECT_EQ(f.field("MAX_VALUE").getHighlightedRegion(), juce::Range<int>(0, 0));
+    }
+    // A minimum equal to the maximum is written at once.
+    {
+        Fixture<AnalogEditor> f;
+        f.model.analog(0)->set_max_value(50);
+        f.editor.begin_edit(0, f.model.analog(0));
+        pump();
+        f.retype("MIN_VALUE", "50");
+        EXPECT_EQ(f.model.analog(0)->min_value(), 50);
+    }
+}
+
+TEST(AnalogEditor, AnEmptiedFieldWritesNothingAndIsRefilledWhenLeft)
+{
+    Fixture<AnalogEditor> f;
+    f.model.analog(0)->set_number(42);
+    f.editor.begin_edit(0, f.model.analog(0));
+    pump();
+    f.writes.log.clear();
+    auto& number = f.field("INDEX");
+    f.retype("INDEX", "");
+    EXPECT_EQ(number.getText(), "");
+    EXPECT_TRUE(f.writes.log.empty());
+    f.host.focus_elsewhere();
+    pump();
+    EXPECT_EQ(number.getText(), "42");
+    EXPECT_TRUE(f.writes.log.empty());
+}
+
+TEST(AnalogEditor, ReturnCyclesAndTheInvertBoxWritesAtOnce)
+{
+    Fixture<AnalogEditor> f;
+    f.editor.begin_edit(0, f.model.analog(0));
+    pump();
+    auto* invert = find<SelectionBox>(f.editor, "");
+    ASSERT_NE(invert, nullptr);
+    const juce::Component* order[]{&f.field("INDEX"), &f.field("MIN_VALUE"), &f.field("MAX_VALUE"), invert,
+                                   &f.field("MIDI_CHANNEL")};
+    for (const auto* next : order)
+    {
+        press(*focused(), juce::KeyPress::returnKey);
+        EXPECT_EQ(focused(), next);
+    }
+
+    f.writes.log.clear();
+    click(*invert);
+    EXPECT_EQ(focused(), invert);
+    press(*invert, juce::KeyPress::spaceKey);
+    EXPECT_EQ(f.writes.log, (Log{"ch1 n1 0-127 inv", "ch1 n1 0-127"}));
+}
+
+TEST(AnalogEditor, AnIdleEditorWritesNothing)
+{
+    Fixture<AnalogEditor> f;
+    f.retype("INDEX", "99");
+    f.retype("MIN_VALUE", "120");
+    f.host.focus_elsewhere();
+    pump();
+    EXPECT_TRUE(f.writes.log.empty());
+    EXPECT_EQ(f.text("INDEX"), "99");
+}
+
+TEST(DigitalEditor, ShowsANewButtonAndWritesEveryChange)
+{
+    Fixture<DigitalEditor> f;
+    EXPECT_EQ(f.editor.getWidth(), 141);
+    EXPECT_EQ(f.editor.getHeight(), 105);
+    f.editor.begin_edit(6, f.model.digital(6));
+    pump();
+    EXPECT_EQ(f.title(), "BUTTON 7");
+    EXPECT_EQ(f.text("MIDI_CHANNEL"), "1");
+    EXPECT_EQ(f.text("NUMBER"), "1");
+    EXPECT_EQ(f.text("ON_VALUE"), "0");
+    EXPECT_EQ(f.text("OFF_VALUE"), "127");
+    EXPECT_EQ(focused(), &f.field("MIDI_CHANNEL"));
+    EXPECT_TRUE(f.writes.log.empty());
+
+    f.retype("ON_VALUE", "300");
+    EXPECT_EQ(f.writes.log, (Log{"ch1 cc n1 on3 off127", "ch1 cc n1 on30 off127", "ch1 cc n1 on127 off127"}));
+    EXPECT_EQ(f.text("ON_VALUE"), "127");
+
+    // An emptied field writes the lowest value at once.
+    f.writes.log.clear();
+    f.retype("OFF_VALUE", "");
+    auto& channel = f.field("MIDI_CHANNEL");
+    channel.setText("", true);
+    pump();
+    EXPECT_EQ(f.writes.log, (Log{"ch1 cc n1 on127 off0"}));
+    EXPECT_EQ(f.text("OFF_VALUE"), "0");
+    EXPECT_EQ(channel.getText(), "1");
+
+    // The boxes write at once; the number and values stay.
+    f.writes.log.clear();
+    press(f.box("MODE"), juce::KeyPress::rightKey);
+    press(f.box("TOGGLE"), juce::KeyPress::spaceKey);
+    press(f.box("MODE"), juce::KeyPress::leftKey);
+    EXPECT_EQ(f.writes.log, (Log{"ch1 note n1 on127 off0", "ch1 note toggle n1 on127 off0",
+                                 "ch1 cc toggle n1 on127 off0"}));
+}
+
+TEST(DigitalEditor, ReturnCyclesAndLeavingAFieldWritesNothing)
+{
+    Fixture<DigitalEditor> f;
+    f.editor.begin_edit(0, f.model.digital(0));
+    pump();
+    const juce::Component* order[]{&f.box("MODE"),       &f.box("TOGGLE"),      &f.field("NUMBER"),
+                                   &f.field("ON_VALUE"), &f.field("OFF_VALUE"), &f.field("MIDI_CHANNEL")};
+    for (const auto* next : order)
+    {
+        press(*focused(), juce::KeyPress::returnKey);
+        EXPECT_EQ(focused(), next);
+    }
+    EXPECT_EQ(f.field("OFF_VALUE").getHighlightedRegion(), juce::Range<int>(0, 0));
+    EXPECT_TRUE(f.writes.log.empty());
+}
+
+TEST(LEDEditor, ShowsANewLEDLeavesTheFocusAndWritesEveryChange)
+{
+    Fixture<LEDEditor> f;
+    EXPECT_EQ(f.editor.getWidth(), 141);
+    EXPECT_EQ(f.editor.getHeight(), 77);
+    f.host.focus_elsewhere();
+    auto* before = focused();
+    f.editor.begin_edit(6, f.model.led(6));
+    pump();
+    EXPECT_EQ(focused(), before);
+    EXPECT_EQ(f.title(), "LED 7");
+    EXPECT_EQ(f.text("MIDI_CHANNEL"), "1");
+    EXPECT_EQ(f.text("NUMBER"), "1");
+    EXPECT_EQ(f.model.led(6)->current_listener(), &f.editor);
+
+    f.retype("MIDI_CHANNEL", "17");
+    f.retype("NUMBER", "");
+    press(f.box("ABLETON"), juce::KeyPress::downKey);
+    press(f.box("MODE"), juce::KeyPress::spaceKey);
+    EXPECT_EQ(f.writes.log, (Log{"ch16 cc n1", "ch16 cc n0", "ch16 cc ableton n0", "ch16 note ableton n0"}));
+    EXPECT_EQ(f.text("MIDI_CHANNEL"), "16");
+    EXPECT_EQ(f.text("NUMBER"), "0");
+
+    f.field("MIDI_CHANNEL").grabKeyboardFocus();
+    const juce::Component* order[]{&f.box("MODE"), &f.box("ABLETON"), &f.field("NUMBER"),
+                                   &f.field("MIDI_CHANNEL")};
+    for (const auto* next : order)
+    {
+        press(*focused(), juce::KeyPress::returnKey);
+        EXPECT_EQ(focused(), next);
+    }
+}
