@@ -71,6 +71,7 @@ TEST(MIDIComponent, ConnectReportsTheChosenPositions)
     chooser.set({"A", "B", "C"}, {"D", "E"}, 0, 0);
     list(chooser, 0)->setSelectedItemIndex(2);
     button(chooser, "CONNECT")->triggerClick();
+    juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     chooser.set({"X"}, {"Y"}, 0, 0);
     EXPECT_EQ(list(chooser, 0)->getItemText(0), "X");
     EXPECT_EQ(list(chooser, 0)->getNumItems(), 1);
