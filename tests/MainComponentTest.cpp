@@ -15,9 +15,15 @@ TEST(MainWindow, FixedContentAreaWithTheDarkBackground)
     EXPECT_EQ(content->getHeight(), 626);
     EXPECT_EQ(window.getContentComponent(), content);
 
+    // The panel picture at (6, 6) in a dark margin.
+    auto* editor = content->panel_view();
+    EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(6, 6, 1100, 438));
+    EXPECT_EQ(editor->getParentComponent(), content);
     const auto image = content->createComponentSnapshot(content->getLocalBounds());
-    for (const auto& p : {juce::Point<int>(0, 0), juce::Point<int>(556, 313), juce::Point<int>(1111, 625)})
+    for (const auto& p : {juce::Point<int>(0, 0), juce::Point<int>(5, 313), juce::Point<int>(1106, 313),
+                          juce::Point<int>(556, 5), juce::Point<int>(556, 444), juce::Point<int>(1111, 625)})
         EXPECT_EQ(image.getPixelAt(p.x, p.y), DARK_COLOUR) << p.toString();
+    EXPECT_EQ(image.getPixelAt(7, 7), juce::Colour(225, 226, 226));
 
     window.start();
     EXPECT_TRUE(window.isVisible());
@@ -34,13 +40,21 @@ TEST(MainComponent, OwnsAModelThatReportsToIt)
     EXPECT_EQ(model->led(23)->index(), 23);
 }
 
+TEST(MainComponent, StartsWithTheFirstAnalogControlSelected)
+{
+    MainComponent component;
+    ASSERT_NE(component.panel_view()->selected(), nullptr);
+    EXPECT_EQ(component.panel_view()->selected()->name(), "Slider 1");
+}
+
 TEST(MainComponent, CaptionShowsThenFades)
 {
     MainComponent component;
+    auto* editor = component.panel_view();
     component.set_caption("Saved!");
     EXPECT_TRUE(component.caption_running());
-    EXPECT_EQ(component.shown_caption(), "Saved!");
-    EXPECT_EQ(component.shown_caption_alpha(), 1.0f);
+    EXPECT_EQ(editor->caption(), "Saved!");
+    EXPECT_EQ(editor->caption_alpha(), 1.0f);
 
     // alpha after each tick: full for 20 ticks, then down in sevenths
     const float expected[]{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
@@ -48,30 +62,31 @@ TEST(MainComponent, CaptionShowsThenFades)
     for (int tick = 1; tick <= 27; ++tick)
     {
         component.on_caption_timer();
-        EXPECT_NEAR(component.shown_caption_alpha(), expected[tick - 1], 1e-6) << tick;
-        EXPECT_EQ(component.shown_caption(), "Saved!") << tick;
+        EXPECT_NEAR(editor->caption_alpha(), expected[tick - 1], 1e-6) << tick;
+        EXPECT_EQ(editor->caption(), "Saved!") << tick;
         EXPECT_TRUE(component.caption_running()) << tick;
     }
     component.on_caption_timer(); // tick 28 clears it
-    EXPECT_TRUE(component.shown_caption().isEmpty());
-    EXPECT_EQ(component.shown_caption_alpha(), 0.0f);
+    EXPECT_TRUE(editor->caption().isEmpty());
+    EXPECT_EQ(editor->caption_alpha(), 0.0f);
     EXPECT_FALSE(component.caption_running());
 }
 
 TEST(MainComponent, NewCaptionRestartsAtFullOpacity)
 {
     MainComponent component;
+    auto* editor = component.panel_view();
     component.set_caption("Saved!");
     for (int tick = 0; tick < 24; ++tick)
         component.on_caption_timer();
-    ASSERT_LT(component.shown_caption_alpha(), 1.0f);
+    ASSERT_LT(editor->caption_alpha(), 1.0f);
 
     component.set_caption("Connected!");
-    EXPECT_EQ(component.shown_caption(), "Connected!");
-    EXPECT_EQ(component.shown_caption_alpha(), 1.0f);
+    EXPECT_EQ(editor->caption(), "Connected!");
+    EXPECT_EQ(editor->caption_alpha(), 1.0f);
     for (int tick = 0; tick < 20; ++tick)
         component.on_caption_timer();
-    EXPECT_EQ(component.shown_caption_alpha(), 1.0f);
+    EXPECT_EQ(editor->caption_alpha(), 1.0f);
     for (int tick = 0; tick < 8; ++tick)
         component.on_caption_timer();
     EXPECT_FALSE(component.caption_running());
@@ -86,5 +101,5 @@ TEST(MainComponent, CaptionTimerRunsOnTheMessageLoop)
     while (component.caption_running() && juce::Time::getMillisecondCounter() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_FALSE(component.caption_running());
-    EXPECT_TRUE(component.shown_caption().isEmpty());
+    EXPECT_TRUE(component.panel_view()->caption().isEmpty());
 }

@@ -1,3 +1,5 @@
+#include "chrome/CustomLookAndFeel.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,5 +27,9 @@ int main(int argc, char** argv)
 #endif
     testing::InitGoogleTest(&argc, argv);
     juce::ScopedJuceInitialiser_GUI framework;
-    return RUN_ALL_TESTS();
+    CustomLookAndFeel look;
+    juce::LookAndFeel::setDefaultLookAndFeel(&look);
+    const int result = RUN_ALL_TESTS();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+    return result;
 }

@@ -4,7 +4,10 @@
 
 MainComponent::MainComponent()
     : model(std::make_unique<Model>(this))
+    , editor(std::make_unique<EditorComponent>(this))
 {
+    editor->select_analog(0);
+    addAndMakeVisible(editor.get());
 }
 
 MainComponent::~MainComponent()
@@ -19,13 +22,14 @@ void MainComponent::paint(juce::Graphics& g)
 
 void MainComponent::resized()
 {
+    editor->setBounds(6, 6, editor->image_width(), editor->image_height());
 }
 
 void MainComponent::set_caption(const juce::String& text)
 {
     caption = text;
     caption_ticks = 0;
-    show_caption(text, 1.0f);
+    editor->set_caption(text, 1.0f);
     caption_timer.startTimer(100);
 }
 
@@ -34,20 +38,22 @@ void MainComponent::on_caption_timer()
     const int n = ++caption_ticks;
     if (n >= 28)
     {
-        show_caption({}, 0.0f);
+        editor->set_caption({}, 0.0f);
         caption_timer.stopTimer();
     }
     else if (n >= 21)
     {
-        show_caption(caption, (float) (n - 20) / -7.0f + 1.0f);
+        editor->set_caption(caption, (float) (n - 20) / -7.0f + 1.0f);
     }
 }
 
-void MainComponent::show_caption(const juce::String& text, float alpha)
+// The control panel that opens the selected control's editor is not built yet.
+void MainComponent::on_select_analog(int)
 {
-    caption_text = text;
-    caption_alpha = alpha;
-    repaint();
+}
+
+void MainComponent::on_select_digital(int)
+{
 }
 
 void MainComponent::on_analog_change(int)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Model.h"
+#include "views/EditorComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,18 +9,16 @@
 
 // The window's content: owns the configuration model and every view, lays them out
 // and runs the status caption shown over the panel picture.
-class MainComponent : public juce::Component, public ModelOwner
+class MainComponent : public juce::Component, public EditorListener, public ModelOwner
 {
 public:
-    // Size of the panel picture the window is laid out around.
-    static constexpr int IMAGE_WIDTH = 1100;
-    static constexpr int IMAGE_HEIGHT = 438;
-
     MainComponent();
     ~MainComponent() override;
 
-    int ideal_width() const { return IMAGE_WIDTH + 12; }
-    int ideal_height() const { return IMAGE_HEIGHT + 188; }
+    // The size the window gives it: the panel picture with margins and the control
+    // panel below.
+    int ideal_width() const { return editor->image_width() + 12; }
+    int ideal_height() const { return editor->image_height() + 188; }
 
     void paint(juce::Graphics& g) override;
     void resized() override;
@@ -30,12 +29,13 @@ public:
     // One 100 ms step of the caption's life.
     void on_caption_timer();
 
-    // The caption as it is drawn now, and its opacity.
-    const juce::String& shown_caption() const { return caption_text; }
-    float shown_caption_alpha() const { return caption_alpha; }
     bool caption_running() const { return caption_timer.isTimerRunning(); }
 
     Model* configuration() { return model.get(); }
+    EditorComponent* panel_view() { return editor.get(); }
+
+    void on_select_analog(int id) override;
+    void on_select_digital(int id) override;
 
     void on_analog_change(int index) override;
     void on_digital_change(int index) override;
@@ -55,15 +55,11 @@ private:
         MainComponent* owner;
     };
 
-    void show_caption(const juce::String& text, float alpha);
-
     std::unique_ptr<Model> model;
+    std::unique_ptr<EditorComponent> editor;
     CaptionTimer caption_timer{this};
     int caption_ticks = 0;
     juce::String caption;
-
-    juce::String caption_text;
-    float caption_alpha = 0.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

@@ -1,11 +1,18 @@
 #include "app/ZELTAApp.h"
 
 ZELTAApp::ZELTAApp()
-    : window(std::make_unique<MainWindow>())
 {
+    juce::LookAndFeel::setDefaultLookAndFeel(&look_and_feel);
+    // Fonts made before now were resolved through the framework's own look and feel.
+    juce::Typeface::clearTypefaceCache();
+    window = std::make_unique<MainWindow>();
 }
 
-ZELTAApp::~ZELTAApp() = default;
+ZELTAApp::~ZELTAApp()
+{
+    window.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
+}
 
 void ZELTAApp::initialise(const juce::String&)
 {

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/MainWindow.h"
+#include "chrome/CustomLookAndFeel.h"
 
-// The application object the framework starts: builds the main window, shows it
-// on initialise and hides it on shutdown.
+// The application object the framework starts: installs the look and feel, builds
+// the main window, shows it on initialise and hides it on shutdown.
 class ZELTAApp : public juce::JUCEApplication
 {
 public:
@@ -20,5 +21,7 @@ public:
     void systemRequestedQuit() override;
 
 private:
+    // The default look and feel from before the window exists until after it is gone.
+    CustomLookAndFeel look_and_feel;
     std::unique_ptr<MainWindow> window;
 };

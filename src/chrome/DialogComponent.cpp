@@ -1,0 +1,40 @@
+#include "chrome/DialogComponent.h"
+
+#include "chrome/Palette.h"
+
+DialogComponent::DialogComponent(juce::Component* framed) : DialogComponent(juce::Image(), framed) {}
+
+DialogComponent::DialogComponent(const juce::Image& picture, juce::Component* framed)
+    : image(picture), content(framed)
+{
+    addAndMakeVisible(content);
+}
+
+DialogComponent::~DialogComponent() = default;
+
+int DialogComponent::top() const
+{
+    return image.getHeight() > 0 ? image.getHeight() + 10 : 0;
+}
+
+void DialogComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(LIGHT_COLOUR.withAlpha(0.7f));
+
+    const int block_width = juce::jmax(image.getWidth(), content->getWidth());
+    const int block_height = content->getHeight() + top();
+    const int x = (getWidth() - block_width) / 2;
+    const int y = (getHeight() - block_height) / 2;
+    g.setColour(DARK_COLOUR);
+    g.fillRect(x - 12, y - 12, block_width + 24, block_height + 24);
+    g.setColour(LIGHT_COLOUR);
+    g.fillRect(x - 6, y - 6, block_width + 12, block_height + 12);
+    if (top() > 0)
+        g.drawImageAt(image, (getWidth() - image.getWidth()) / 2, y);
+}
+
+void DialogComponent::resized()
+{
+    content->setTopLeftPosition((getWidth() - content->getWidth()) / 2,
+                                (getHeight() - top() - content->getHeight()) / 2 + top());
+}

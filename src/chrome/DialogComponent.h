@@ -1,0 +1,27 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// A translucent veil over its whole area with, in the middle, a framed card that
+// holds an optional picture above one component. While visible it takes every
+// click over its area, so the views beneath cannot be used. Shows the component
+// but does not own it; its owner gives it its size.
+class DialogComponent : public juce::Component
+{
+public:
+    explicit DialogComponent(juce::Component* content);
+    DialogComponent(const juce::Image& image, juce::Component* content);
+    ~DialogComponent() override;
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+private:
+    // The room the picture and the gap under it take above the content.
+    int top() const;
+
+    juce::Image image;
+    juce::Component* content;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(DialogComponent)
+};

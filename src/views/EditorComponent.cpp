@@ -1,0 +1,133 @@
+#include "views/EditorComponent.h"
+
+#include "chrome/CustomLookAndFeel.h"
+#include "chrome/Palette.h"
+#include "layout/ControlList.h"
+#include "resources/Resource.h"
+
+namespace
+{
+juce::Image decode(const Resource& resource)
+{
+    return juce::ImageCache::getFromMemory(resource.data, resource.size);
+}
+
+constexpr int CAPTION_Y = 401;
+constexpr int ANALOG_COUNT = 35;
+} // namespace
+
+EditorComponent::EditorComponent(EditorListener* editor_listener)
+    : listener(editor_listener), screen(decode(rsrc_screen)), highlight(decode(rsrc_screen_highlight))
+{
+}
+
+EditorComponent::~EditorComponent() = default;
+
+void EditorComponent::select_analog(int id)
+{
+    select(ControlList::get().find_analog(id));
+}
+
+void EditorComponent::select_digital(int id)
+{
+    select(ControlList::get().find_digital(id));
+}
+
+void EditorComponent::select(Control* control)
+{
+    if (control == nullptr)
+        return;
+    selected_control = control;
+    if (listener != nullptr)
+    {
+        if (control->type() == BUTTON)
+            listener->on_select_digital(control->id());
+        else
+            listener->on_select_analog(control->id());
+    }
+    repaint();
+}
+
+void EditorComponent::set_caption(const juce::String& text, float new_alpha)
+{
+    if (text == caption_text && new_alpha == alpha)
+        return;
+    caption_text = text;
+    alpha = new_alpha;
+    repaint();
+}
+
+// A click between controls changes nothing.
+void EditorComponent::mouseDown(const juce::MouseEvent& event)
+{
+    select(ControlList::get().find(event.getPosition()));
+}
+
+void EditorComponent::paint(juce::Graphics& g)
+{
+    g.drawImageAt(screen, 0, 0);
+
+    if (selected_control != nullptr)
+    {
+        const auto area = selected_control->image_rectangle();
+        g.drawImage(highlight, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(),
+                    area.getY(), area.getWidth(), area.getHeight());
+    }
+
+    const auto& layout = ControlList::get();
+    for (int id = 0; id < ANALOG_COUNT; ++id)
+    {
+        const auto* control = layout.find_analog(id);
+        if (control == nullptr)
+            continue;
+        const auto position = control->display_position();
+        const bool is_selected = control == selected_control;
+        if (control->type() == KNOB)
+            draw_knob(g,
+                      {position.getX() + position.getWidth() / 2, position.getY() + position.getHeight() / 2},
+                      is_selected, 0.0f);
+        else if (control->type() == SLIDER)
+            draw_slider(g, position, is_selected, 0.5f);
+    }
+
+    if (caption_text.isEmpty())
+        return;
+    const auto font = CustomLookAndFeel::getFont();
+    const int text_width = font.getStringWidth(caption_text);
+    const juce::Rectangle<int> box((getWidth() - text_width) / 2 - 4, CAPTION_Y, text_width + 8,
+                                   (int)(font.getHeight() + 8.0f));
+    g.setColour(GREEN_COLOUR.withAlpha(alpha));
+    g.fillRect(box);
+    g.setFont(font);
+    g.setColour(WHITE_COLOUR.withAlpha(alpha));
+    g.drawText(caption_text, box, juce::Justification::centred, false);
+}
+
+void EditorComponent::draw_knob(juce::Graphics& g, juce::Point<int> centre, bool is_selected, float value)
+{
+    const auto c = centre.toFloat();
+    g.setColour(is_selected ? GREEN_COLOUR : MID_COLOUR);
+    g.fillEllipse(c.x - 13.0f, c.y - 13.0f, 26.0f, 26.0f);
+
+    juce::Path pointer;
+    pointer.addRectangle(c.x - 1.5f, c.y, 3.0f, 13.0f);
+    const float degrees = value * 270.0f + 45.0f;
+    g.setColour(WHITE_COLOUR);
+    g.fillPath(pointer, juce::AffineTransform::rotation(degrees * 0.017453292f, c.x, c.y));
+}
+
+void EditorComponent::draw_slider(juce::Graphics& g, juce::Rectangle<int> line, bool is_selected, float value)
+{
+    const float x = (float)line.getX() + (float)line.getWidth() * value;
+    const float y = (float)line.getY() + (float)line.getHeight() * value;
+    const auto colour = is_selected ? GREEN_COLOUR : MID_COLOUR;
+    const bool vertical = line.getHeight() > line.getWidth();
+    const auto cap = vertical ? juce::Rectangle<float>(x - 20.0f, y - 7.5f, 40.0f, 15.0f)
+                              : juce::Rectangle<float>(x - 7.5f, y - 20.0f, 15.0f, 40.0f);
+    const auto stripe = vertical ? juce::Rectangle<float>(x - 20.0f, y - 1.5f, 40.0f, 3.0f)
+                                 : juce::Rectangle<float>(x - 1.5f, y - 20.0f, 3.0f, 40.0f);
+    g.setColour(colour);
+    g.fillRect(cap);
+    g.setColour(WHITE_COLOUR);
+    g.fillRect(stripe);
+}

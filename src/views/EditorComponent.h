@@ -1,0 +1,52 @@
+#pragma once
+
+#include "layout/Control.h"
+#include "views/EditorListener.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The picture of the controller on which the user picks the control to edit. The
+// selected control shows in green, every knob and slider gets an indicator, and
+// the main component's status caption is drawn near the bottom. Laid out at the
+// picture's size, so view coordinates are picture pixels.
+class EditorComponent : public juce::Component
+{
+public:
+    // listener may be null; it is not owned.
+    explicit EditorComponent(EditorListener* listener);
+    ~EditorComponent() override;
+
+    int image_width() const { return screen.getWidth(); }
+    int image_height() const { return screen.getHeight(); }
+
+    // Selects the analog control or button with that id and reports it; an id the
+    // layout does not have changes nothing and reports nothing.
+    void select_analog(int id);
+    void select_digital(int id);
+
+    // Draws text centred near the bottom of the picture at opacity alpha; an empty
+    // text draws nothing.
+    void set_caption(const juce::String& text, float alpha);
+
+    const Control* selected() const { return selected_control; }
+    const juce::String& caption() const { return caption_text; }
+    float caption_alpha() const { return alpha; }
+
+    void mouseDown(const juce::MouseEvent& event) override;
+    void paint(juce::Graphics& g) override;
+
+private:
+    // Makes control the selected one and reports it; null changes nothing.
+    void select(Control* control);
+    void draw_knob(juce::Graphics& g, juce::Point<int> centre, bool is_selected, float value);
+    void draw_slider(juce::Graphics& g, juce::Rectangle<int> line, bool is_selected, float value);
+
+    EditorListener* listener;
+    juce::Image screen;
+    juce::Image highlight;
+    Control* selected_control = nullptr;
+    juce::String caption_text;
+    float alpha = 0.0f;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorComponent)
+};
