@@ -82,21 +82,26 @@ inline void type(juce::TextEditor& field, const juce::String& text)
     }
 }
 
-// A left click in the middle of a component, through its window as the system
+// A left click at a point of a component, through its window as the system
 // delivers it (so the click also moves the keyboard focus).
-inline void click(juce::Component& target)
+inline void click_at(juce::Component& target, juce::Point<int> point)
 {
     auto* peer = target.getPeer();
     if (peer == nullptr)
         return;
-    const auto centre = target.getLocalBounds().getCentre().toFloat();
-    const auto at = peer->getComponent().getLocalPoint(&target, centre);
+    const auto at = peer->getComponent().getLocalPoint(&target, point.toFloat());
     const auto now = juce::Time::currentTimeMillis();
     const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
     peer->handleMouseEvent(mouse, at, juce::ModifierKeys::leftButtonModifier,
                            juce::MouseInputSource::defaultPressure, 0.0f, now);
     peer->handleMouseEvent(mouse, at, {}, juce::MouseInputSource::defaultPressure, 0.0f, now + 10);
     pump();
+}
+
+// A left click in the middle of a component.
+inline void click(juce::Component& target)
+{
+    click_at(target, target.getLocalBounds().getCentre());
 }
 
 inline void press(juce::Component& target, int key_code)

@@ -1,13 +1,16 @@
 #include "app/MainComponent.h"
 
 #include "chrome/Palette.h"
+#include "layout/ControlList.h"
 
 MainComponent::MainComponent()
     : model(std::make_unique<Model>(this))
     , editor(std::make_unique<EditorComponent>(this))
+    , panel(std::make_unique<PanelComponent>())
 {
     editor->select_analog(0);
     addAndMakeVisible(editor.get());
+    addAndMakeVisible(panel.get());
 }
 
 MainComponent::~MainComponent()
@@ -22,7 +25,10 @@ void MainComponent::paint(juce::Graphics& g)
 
 void MainComponent::resized()
 {
-    editor->setBounds(6, 6, editor->image_width(), editor->image_height());
+    const int iw = editor->image_width();
+    const int ih = editor->image_height();
+    editor->setBounds(6, 6, iw, ih);
+    panel->setBounds(6, ih + 12, iw, getHeight() - ih - 18);
 }
 
 void MainComponent::set_caption(const juce::String& text)
@@ -47,13 +53,42 @@ void MainComponent::on_caption_timer()
     }
 }
 
-// The control panel that opens the selected control's editor is not built yet.
-void MainComponent::on_select_analog(int)
+void MainComponent::on_select_analog(int id)
 {
+    panel->edit(id, model->analog(id));
 }
 
-void MainComponent::on_select_digital(int)
+void MainComponent::on_select_digital(int id)
 {
+    panel->edit(id, model->digital(id), model->led(id));
+}
+
+void MainComponent::on_cc(int channel, int number, int value)
+{
+    route(channel, CC, number, value);
+}
+
+void MainComponent::on_note_on(int channel, int number, int value)
+{
+    route(channel, NOTE, number, value);
+}
+
+void MainComponent::on_note_off(int, int, int)
+{
+    panel->set_activity(true);
+}
+
+void MainComponent::route(int channel, Mode mode, int number, int value)
+{
+    const auto& layout = ControlList::get();
+    const Control* control = nullptr;
+    if (const int i = model->find_analog(channel, mode, number); i >= 0)
+        control = layout.find_analog(i);
+    else if (const int j = model->find_digital(channel, mode, number, value); j >= 0)
+        control = layout.find_digital(j);
+    if (control != nullptr)
+        panel->received(control->name().toUpperCase(), channel, mode, number, value);
+    panel->set_activity(true);
 }
 
 void MainComponent::on_analog_change(int)

@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "views/EditorComponent.h"
+#include "views/PanelComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,15 +34,26 @@ public:
 
     Model* configuration() { return model.get(); }
     EditorComponent* panel_view() { return editor.get(); }
+    PanelComponent* control_panel() { return panel.get(); }
 
+    // A control selected on the panel view opens its editor on the control panel.
     void on_select_analog(int id) override;
     void on_select_digital(int id) override;
+
+    // Incoming channel messages: the monitor shows those that match a control's
+    // settings (analog controls first, then a button's on value) under the
+    // control's name, and every one lights its lamp. Channels count from 1.
+    void on_cc(int channel, int number, int value);
+    void on_note_on(int channel, int number, int value);
+    void on_note_off(int channel, int number, int value);
 
     void on_analog_change(int index) override;
     void on_digital_change(int index) override;
     void on_led_change(int index) override;
 
 private:
+    void route(int channel, Mode mode, int number, int value);
+
     class CaptionTimer : public juce::Timer
     {
     public:
@@ -57,6 +69,7 @@ private:
 
     std::unique_ptr<Model> model;
     std::unique_ptr<EditorComponent> editor;
+    std::unique_ptr<PanelComponent> panel;
     CaptionTimer caption_timer{this};
     int caption_ticks = 0;
     juce::String caption;

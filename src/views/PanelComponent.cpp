@@ -1,0 +1,73 @@
+#include "views/PanelComponent.h"
+
+#include "chrome/Palette.h"
+
+PanelComponent::PanelComponent()
+    : analog(std::make_unique<AnalogEditor>())
+    , digital(std::make_unique<DigitalEditor>())
+    , led_editor_part(std::make_unique<LEDEditor>())
+    , monitor(std::make_unique<MonitorEditor>())
+    , analog_frame(std::make_unique<BorderComponent>(analog.get()))
+    , digital_frame(std::make_unique<BorderComponent>(digital.get()))
+    , led_frame(std::make_unique<BorderComponent>(led_editor_part.get()))
+    , monitor_frame(std::make_unique<BorderComponent>(monitor.get()))
+    , digital_pair(std::make_unique<PairComponent>(digital_frame.get(), led_frame.get()))
+    , analog_container(std::make_unique<HeadedContainer>("CONTROLS", analog_frame.get(), false, false))
+    , digital_container(std::make_unique<HeadedContainer>("CONTROLS", digital_pair.get(), false, false))
+    , monitor_container(std::make_unique<HeadedContainer>("MONITOR", monitor_frame.get(), false, false))
+    // The action buttons that fill these two sections come with the commands.
+    , machine_container(std::make_unique<HeadedContainer>("MACHINE", nullptr, true, false))
+    , computer_container(std::make_unique<HeadedContainer>("COMPUTER", nullptr, true, false))
+{
+    addAndMakeVisible(analog_container.get());
+    addChildComponent(digital_container.get());
+    addAndMakeVisible(monitor_container.get());
+    addAndMakeVisible(machine_container.get());
+    addAndMakeVisible(computer_container.get());
+}
+
+PanelComponent::~PanelComponent() = default;
+
+void PanelComponent::edit(int index, ModelAnalog* record)
+{
+    digital_container->setVisible(false);
+    analog_container->setVisible(true);
+    analog->begin_edit(index, record);
+}
+
+void PanelComponent::edit(int index, ModelDigital* button, ModelLED* light)
+{
+    analog_container->setVisible(false);
+    digital_container->setVisible(true);
+    digital->begin_edit(index, button);
+    led_editor_part->begin_edit(index, light);
+}
+
+void PanelComponent::received(const juce::String& name, int channel, Mode mode, int number, int value)
+{
+    monitor->set(name, channel, mode, number, value);
+}
+
+void PanelComponent::set_activity(bool active)
+{
+    monitor->set_activity(active);
+}
+
+void PanelComponent::paint(juce::Graphics& g)
+{
+    g.fillAll(LIGHT_COLOUR);
+}
+
+void PanelComponent::resized()
+{
+    const int W = getWidth();
+    const int H = getHeight();
+    const int b = (int)(W * 3.15 / 11);
+    const int d = (W * 6) / 11;
+    const int e = (W * 9) / 11;
+    analog_container->setBounds(6, 6, b - 12, H - 12);
+    digital_container->setBounds(6, 6, b - 12, H - 12);
+    monitor_container->setBounds(b + 6, 6, d - b - 12, H - 12);
+    machine_container->setBounds(d + 6, 6, e - d - 12, H - 12);
+    computer_container->setBounds(e + 6, 6, W - e - 12, H - 12);
+}

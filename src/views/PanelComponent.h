@@ -1,0 +1,64 @@
+#pragma once
+
+#include "chrome/BorderComponent.h"
+#include "chrome/HeadedContainer.h"
+#include "chrome/PairComponent.h"
+#include "model/ModelAnalog.h"
+#include "model/ModelDigital.h"
+#include "model/ModelLED.h"
+#include "views/AnalogEditor.h"
+#include "views/DigitalEditor.h"
+#include "views/LEDEditor.h"
+#include "views/MonitorEditor.h"
+
+#include <memory>
+
+// The lower part of the window: four titled sections side by side. "CONTROLS"
+// holds the editor of the selected control (the analog editor, or the button and
+// LED editors side by side; both sections share one place and one shows at a
+// time), "MONITOR" the last incoming message, "MACHINE" and "COMPUTER" the two
+// groups of action buttons.
+class PanelComponent : public juce::Component
+{
+public:
+    PanelComponent();
+    ~PanelComponent() override;
+
+    // Shows the analog section with its editor bound to the record.
+    void edit(int index, ModelAnalog* analog);
+    // Shows the button section with the button and LED editors bound to the
+    // records of button index and the LED under it.
+    void edit(int index, ModelDigital* digital, ModelLED* led);
+
+    // Passes one incoming message to the monitor.
+    void received(const juce::String& name, int channel, Mode mode, int number, int value);
+    void set_activity(bool active);
+
+    void paint(juce::Graphics& g) override;
+    void resized() override;
+
+    AnalogEditor* analog_editor() const { return analog.get(); }
+    DigitalEditor* digital_editor() const { return digital.get(); }
+    LEDEditor* led_editor() const { return led_editor_part.get(); }
+    MonitorEditor* monitor_editor() const { return monitor.get(); }
+    HeadedContainer* analog_section() const { return analog_container.get(); }
+    HeadedContainer* digital_section() const { return digital_container.get(); }
+
+private:
+    std::unique_ptr<AnalogEditor> analog;
+    std::unique_ptr<DigitalEditor> digital;
+    std::unique_ptr<LEDEditor> led_editor_part;
+    std::unique_ptr<MonitorEditor> monitor;
+    std::unique_ptr<BorderComponent> analog_frame;
+    std::unique_ptr<BorderComponent> digital_frame;
+    std::unique_ptr<BorderComponent> led_frame;
+    std::unique_ptr<BorderComponent> monitor_frame;
+    std::unique_ptr<PairComponent> digital_pair;
+    std::unique_ptr<HeadedContainer> analog_container;
+    std::unique_ptr<HeadedContainer> digital_container;
+    std::unique_ptr<HeadedContainer> monitor_container;
+    std::unique_ptr<HeadedContainer> machine_container;
+    std::unique_ptr<HeadedContainer> computer_container;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PanelComponent)
+};
