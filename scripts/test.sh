@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs them all under a virtual X server.
+# UndefinedBehaviorSanitizer, and runs them all under a virtual X server. The
+# dispatch fuzzer is built with clang in build/fuzz and runs for a bounded time
+# as one of the tests.
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
 
 zelta_install_packages
-zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON
+
+fuzz_build="$ZELTA_ROOT/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
+cmake --build "$fuzz_build" -j2 --target dispatch_fuzz
+
+zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON \
+    -DZELTA_FUZZER="$fuzz_build/tests/fuzz/dispatch_fuzz"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
