@@ -5,6 +5,7 @@
 #include "device/MIDIDispatch.h"
 #include "device/SysEx.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -72,13 +73,16 @@ struct Checker : MIDIListener
 };
 } // namespace
 
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Checker checker;
     std::size_t at = 0;
     while (at < size)
     {
-        const std::size_t length = std::min<std::size_t>(data[at++], size - at);
+        const std::size_t wanted = data[at++];
+        const std::size_t length = std::min(wanted, size - at);
         if (length == 0)
             continue;
         const juce::MidiMessage message(data + at, static_cast<int>(length));
