@@ -444,3 +444,23 @@ TEST_F(LinkTest, ControllerCommitsReloadsAndRestoresFactorySettings)
               controller.factory(ControllerEmulator::ANALOG, 4));
     EXPECT_EQ(controller.stored(ControllerEmulator::ANALOG, 4), a_bytes);
 }
+
+// Whatever ports this machine lists, an index outside the list opens nothing.
+TEST(SystemPorts, ConnectRejectsAnIndexNotInTheList)
+{
+    Recorder listener;
+    MIDI midi(&listener);
+    const int inputs = midi.inputs().size();
+    const int outputs = midi.outputs().size();
+    EXPECT_GE(midi.default_input(), -1);
+    EXPECT_LT(midi.default_input(), inputs);
+    EXPECT_GE(midi.default_output(), -1);
+    EXPECT_LT(midi.default_output(), outputs);
+
+    EXPECT_FALSE(midi.connect(-1, 0));
+    EXPECT_FALSE(midi.connect(inputs, 0));
+    EXPECT_FALSE(midi.connect(0, outputs));
+    EXPECT_EQ(midi.state(), DISCONNECTED);
+    EXPECT_EQ(midi.current_input(), -1);
+    EXPECT_EQ(midi.current_output(), -1);
+}
