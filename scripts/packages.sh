@@ -6,6 +6,8 @@ ZELTA_PACKAGES=(
     cmake make g++ pkg-config juce-modules-source
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev
+    # the fuzz target: clang and its libFuzzer
+    clang libclang-rt-14-dev
     # a display for the window and the window tests, and screenshots
     xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
 )

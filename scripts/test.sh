@@ -1,12 +1,28 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs them all under a virtual X server.
+# UndefinedBehaviorSanitizer, and runs them all under a virtual X server. Two
+# more builds feed that run: the MIDI link's tests with ThreadSanitizer
+# (build/tsan) and the dispatch fuzzer with clang (build/fuzz), which runs for a
+# bounded time as one of the tests.
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
 
 zelta_install_packages
-zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON
+
+fuzz_build="$ZELTA_ROOT/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
+cmake --build "$fuzz_build" -j2 --target dispatch_fuzz
+
+tsan_build="$ZELTA_ROOT/build/tsan"
+cmake -S "$ZELTA_ROOT" -B "$tsan_build" -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE_THREAD=ON \
+    -DZELTA_BUILD_BENCHMARKS=OFF >/dev/null
+cmake --build "$tsan_build" -j2 --target device_tests
+
+zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON \
+    -DZELTA_FUZZER="$fuzz_build/tests/fuzz/dispatch_fuzz" \
+    -DZELTA_TSAN_DEVICE_TESTS="$tsan_build/tests/device_tests"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

@@ -1,0 +1,181 @@
+#include "device/MIDI.h"
+
+#include "device/MIDIDispatch.h"
+#include "device/SysEx.h"
+#include "device/SystemMIDIPorts.h"
+#include "model/Model.h"
+
+MIDI::MIDI(MIDIListener* midi_listener) : MIDI(midi_listener, std::make_shared<SystemMIDIPorts>()) {}
+
+MIDI::MIDI(MIDIListener* midi_listener, std::shared_ptr<MIDIPorts> midi_ports)
+    : listener(midi_listener), ports(std::move(midi_ports))
+{
+    jassert(listener != nullptr && ports != nullptr);
+    broadcaster.addChangeListener(this);
+}
+
+MIDI::~MIDI()
+{
+    disconnect();
+    broadcaster.removeChangeListener(this);
+}
+
+bool MIDI::connect(int input_index, int output_index)
+{
+    if (state() != DISCONNECTED)
+        disconnect();
+
+    input = ports->open_input(input_index, this);
+    if (input == nullptr)
+        return false;
+    output = ports->open_output(output_index);
+    if (output == nullptr)
+    {
+        input.reset();
+        return false;
+    }
+    input_name = input->name();
+    output_name = output->name();
+
+    {
+        const juce::ScopedLock sl(lock);
+        queue.clear();
+    }
+
+    input->start();
+    output->start();
+    current_state = CONNECTING;
+    broadcaster.sendChangeMessage();
+
+    send(SysEx::command(SysEx::HANDSHAKE));
+    return true;
+}
+
+void MIDI::disconnect()
+{
+    if (state() == DISCONNECTED)
+        return;
+    // Once the input port is stopped and gone no callback runs, so the state is
+    // ours alone from here.
+    input->stop();
+    output->stop();
+    input.reset();
+    output.reset();
+    current_state = DISCONNECTED;
+    broadcaster.sendChangeMessage();
+}
+
+juce::String MIDI::version() const
+{
+    const juce::ScopedLock sl(lock);
+    return firmware;
+}
+
+int MIDI::current_input() const
+{
+    return input == nullptr ? -1 : ports->inputs().indexOf(input_name);
+}
+
+int MIDI::current_output() const
+{
+    return output == nullptr ? -1 : ports->outputs().indexOf(output_name);
+}
+
+void MIDI::set_analog(int index, const MIDIAnalog& settings)
+{
+    send(SysEx::analog(index, settings));
+}
+
+void MIDI::set_digital(int index, const MIDIDigital& settings)
+{
+    send(SysEx::digital(index, settings));
+}
+
+void MIDI::set_led(int index, const MIDILED& settings)
+{
+    send(SysEx::led(index, settings));
+}
+
+void MIDI::query_all()
+{
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        send(SysEx::query(SysEx::ANALOG_QUERY, i));
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+        send(SysEx::query(SysEx::DIGITAL_QUERY, i));
+    for (int i = 0; i < Model::LED_COUNT; ++i)
+        send(SysEx::query(SysEx::LED_QUERY, i));
+}
+
+void MIDI::set_factory()
+{
+    send(SysEx::command(SysEx::FACTORY));
+}
+
+void MIDI::save_all()
+{
+    send(SysEx::command(SysEx::COMMIT));
+}
+
+void MIDI::load_all()
+{
+    send(SysEx::command(SysEx::RELOAD));
+}
+
+void MIDI::ping()
+{
+    send(SysEx::command(SysEx::PING));
+}
+
+void MIDI::send(const juce::MidiMessage& message)
+{
+    if (output != nullptr)
+        output->send_now(message);
+}
+
+void MIDI::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message)
+{
+    const auto now = state();
+    if (now == CONNECTING)
+    {
+        // Only the identity reply counts while connecting.
+        if (!SysEx::is_identity(message))
+            return;
+        {
+            const juce::ScopedLock sl(lock);
+            firmware = SysEx::firmware(message);
+        }
+        auto expected = CONNECTING;
+        if (current_state.compare_exchange_strong(expected, CONNECTED))
+            broadcaster.sendChangeMessage();
+    }
+    else if (now == CONNECTED)
+    {
+        {
+            const juce::ScopedLock sl(lock);
+            queue.push_back(message);
+        }
+        broadcaster.sendChangeMessage();
+    }
+}
+
+void MIDI::changeListenerCallback(juce::ChangeBroadcaster*)
+{
+    // Take the queue as it is and call the listener without the lock, so that the
+    // input thread never waits for listener code and the listener may disconnect.
+    std::vector<juce::MidiMessage> taken;
+    {
+        const juce::ScopedLock sl(lock);
+        taken.swap(queue);
+    }
+    for (const auto& message : taken)
+        MIDIDispatch::dispatch(message, *listener);
+
+    // A state that changes while the listener hears this one sends a change
+    // message of its own and is reported by the next drain.
+    const auto now = state();
+    if (now != reported_state)
+    {
+        reported_state = now;
+        listener->on_state(now);
+    }
+}

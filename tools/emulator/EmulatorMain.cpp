@@ -1,0 +1,85 @@
+// Runs the controller emulator behind virtual MIDI ports of the operating system
+// named "ZELTA Emulator", so that the editor can connect to it without hardware.
+// Stops on Ctrl-C.
+
+#include "ControllerEmulator.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <csignal>
+#include <iostream>
+
+namespace
+{
+const char* const PORT_NAME = "ZELTA Emulator";
+
+std::atomic<bool> stop_requested{false};
+
+void request_stop(int)
+{
+    stop_requested = true;
+}
+
+// The input port calls this on its MIDI thread; the emulator runs on the message thread.
+class Forwarder : public juce::MidiInputCallback
+{
+public:
+    explicit Forwarder(ControllerEmulator& target) : emulator(target) {}
+
+    void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message) override
+    {
+        juce::MessageManager::callAsync([this, message] { emulator.receive(message); });
+    }
+
+private:
+    ControllerEmulator& emulator;
+};
+
+// Ends the message loop once a stop was requested; signal handlers may only set the flag.
+class StopWatch : public juce::Timer
+{
+public:
+    StopWatch() { startTimer(100); }
+
+    void timerCallback() override
+    {
+        if (stop_requested)
+            juce::MessageManager::getInstance()->stopDispatchLoop();
+    }
+};
+} // namespace
+
+int main()
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+
+    auto output = juce::MidiOutput::createNewDevice(PORT_NAME);
+    if (output == nullptr)
+    {
+        std::cerr << "This system cannot create virtual MIDI ports.\n";
+        return 1;
+    }
+    ControllerEmulator emulator([&output](const juce::MidiMessage& message)
+                                { output->sendMessageNow(message); });
+    Forwarder forwarder(emulator);
+    auto input = juce::MidiInput::createNewDevice(PORT_NAME, &forwarder);
+    if (input == nullptr)
+    {
+        std::cerr << "This system cannot create virtual MIDI ports.\n";
+        return 1;
+    }
+
+    std::signal(SIGINT, request_stop);
+    std::signal(SIGTERM, request_stop);
+    input->start();
+    std::cout << "The controller emulator is listening on the MIDI ports \"" << PORT_NAME
+              << "\"; Ctrl-C stops it." << std::endl;
+
+    StopWatch stop_watch;
+    juce::MessageManager::getInstance()->runDispatchLoop();
+
+    input->stop();
+    return 0;
+}

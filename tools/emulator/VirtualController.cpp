@@ -1,0 +1,16 @@
+#include "VirtualController.h"
+
+VirtualController::VirtualController(VirtualMIDIPorts& virtual_ports, const juce::String& port_name)
+    : ControllerEmulator([&virtual_ports, port_name](const juce::MidiMessage& message)
+                         { virtual_ports.send(port_name, message); })
+    , ports(virtual_ports)
+    , name(port_name)
+{
+    ports.add_device(name, [this](const juce::MidiMessage& message) { receive(message); });
+}
+
+VirtualController::~VirtualController()
+{
+    ports.remove_input(name);
+    ports.remove_output(name);
+}
