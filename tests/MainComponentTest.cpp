@@ -15,10 +15,17 @@ TEST(MainWindow, FixedContentAreaWithTheDarkBackground)
     EXPECT_EQ(content->getHeight(), 626);
     EXPECT_EQ(window.getContentComponent(), content);
 
-    // The panel picture at (6, 6) in a dark margin.
+    // At start the connect prompt covers the whole window.
+    EXPECT_TRUE(content->connect_prompt()->isVisible());
+    EXPECT_EQ(content->connect_prompt()->getBounds(), content->getLocalBounds());
+
+    // Beneath it, the panel picture at (6, 6) and the control panel below, in a
+    // dark margin.
+    content->connect_prompt()->setVisible(false);
     auto* editor = content->panel_view();
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(6, 6, 1100, 438));
     EXPECT_EQ(editor->getParentComponent(), content);
+    EXPECT_EQ(content->control_panel()->getBounds(), juce::Rectangle<int>(6, 450, 1100, 170));
     const auto image = content->createComponentSnapshot(content->getLocalBounds());
     for (const auto& p : {juce::Point<int>(0, 0), juce::Point<int>(5, 313), juce::Point<int>(1106, 313),
                           juce::Point<int>(556, 5), juce::Point<int>(556, 444), juce::Point<int>(1111, 625)})

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "chrome/DialogComponent.h"
+#include "chrome/HeadedContainer.h"
+#include "device/MIDI.h"
+#include "device/MIDIComponent.h"
 #include "model/Model.h"
 #include "views/EditorComponent.h"
 #include "views/PanelComponent.h"
@@ -8,12 +12,20 @@
 
 #include <memory>
 
-// The window's content: owns the configuration model and every view, lays them out
-// and runs the status caption shown over the panel picture.
-class MainComponent : public juce::Component, public EditorListener, public ModelOwner
+// The window's content and the editor's hub: owns the MIDI link, the configuration
+// model and every view, lays them out, keeps model and controller in step, runs
+// the keep-alive watchdog and the status caption shown over the panel picture.
+class MainComponent : public juce::Component,
+                      public EditorListener,
+                      public MIDIListener,
+                      public MIDIComponentListener,
+                      public ModelOwner
 {
 public:
+    // Talks to the controller through the operating system's MIDI ports.
     MainComponent();
+    // Talks to the controller through the given ports (tests use virtual ones).
+    explicit MainComponent(std::shared_ptr<MIDIPorts> midi_ports);
     ~MainComponent() override;
 
     // The size the window gives it: the panel picture with margins and the control
@@ -29,24 +41,51 @@ public:
     void set_caption(const juce::String& text);
     // One 100 ms step of the caption's life.
     void on_caption_timer();
-
     bool caption_running() const { return caption_timer.isTimerRunning(); }
 
+    // Shows the connect prompt with the port lists read afresh and the open pair
+    // (or else the default pair) chosen.
+    void connect();
+    // Stops the watchdog and closes the ports; the prompt comes back.
+    void disconnect();
+    // One tick of the keep-alive watchdog: a ping on each of the first two ticks
+    // without a reply, and the link dropped on the third.
+    void on_ping_timer();
+    bool ping_running() const { return ping_timer.isTimerRunning(); }
+    int missed() const { return missed_pings; }
+
+    MIDI* link() { return midi.get(); }
     Model* configuration() { return model.get(); }
     EditorComponent* panel_view() { return editor.get(); }
     PanelComponent* control_panel() { return panel.get(); }
+    MIDIComponent* port_chooser() { return ports.get(); }
+    DialogComponent* connect_prompt() { return connect_dialog.get(); }
 
     // A control selected on the panel view opens its editor on the control panel.
     void on_select_analog(int id) override;
     void on_select_digital(int id) override;
 
-    // Incoming channel messages: the monitor shows those that match a control's
-    // settings (analog controls first, then a button's on value) under the
-    // control's name, and every one lights its lamp. Channels count from 1.
-    void on_cc(int channel, int number, int value);
-    void on_note_on(int channel, int number, int value);
-    void on_note_off(int channel, int number, int value);
+    // The link's reports. Settings from the controller go into the model, one
+    // change batch per record; channel messages go to the monitor.
+    void on_state(MIDIState state) override;
+    void on_set_analog(int index, const MIDIAnalog& settings) override;
+    void on_set_digital(int index, const MIDIDigital& settings) override;
+    void on_set_led(int index, const MIDILED& settings) override;
+    // The monitor shows the messages that match a control's settings (analog
+    // controls first, then a button's on value) under the control's name, and every
+    // one lights its lamp. Channels count from 1.
+    void on_cc(int channel, int number, int value) override;
+    void on_note_on(int channel, int number, int value) override;
+    void on_note_off(int channel, int number, int value) override;
+    void on_ping() override;
 
+    // The port chooser's buttons.
+    void on_midi_refresh() override;
+    // Opens the chosen pair, unless it is the pair already open, and asks the
+    // controller for every setting at once.
+    void on_midi_connect(int input_index, int output_index) override;
+
+    // A changed record goes to the controller while one is connected.
     void on_analog_change(int index) override;
     void on_digital_change(int index) override;
     void on_led_change(int index) override;
@@ -54,22 +93,35 @@ public:
 private:
     void route(int channel, Mode mode, int number, int value);
 
+    class PingTimer : public juce::Timer
+    {
+    public:
+        explicit PingTimer(MainComponent* owner_component) : owner(owner_component) {}
+        void timerCallback() override { owner->on_ping_timer(); }
+
+    private:
+        MainComponent* owner;
+    };
+
     class CaptionTimer : public juce::Timer
     {
     public:
-        explicit CaptionTimer(MainComponent* owner_component)
-            : owner(owner_component)
-        {
-        }
+        explicit CaptionTimer(MainComponent* owner_component) : owner(owner_component) {}
         void timerCallback() override { owner->on_caption_timer(); }
 
     private:
         MainComponent* owner;
     };
 
+    std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
+    std::unique_ptr<MIDIComponent> ports;
+    std::unique_ptr<HeadedContainer> ports_frame;
+    std::unique_ptr<DialogComponent> connect_dialog;
+    PingTimer ping_timer{this};
+    int missed_pings = 0;
     CaptionTimer caption_timer{this};
     int caption_ticks = 0;
     juce::String caption;

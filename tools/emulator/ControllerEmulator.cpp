@@ -170,6 +170,10 @@ void ControllerEmulator::answer_query(Kind kind, const juce::uint8* data, int si
 void ControllerEmulator::reply(std::vector<juce::uint8> data, ReplyKind kind)
 {
     const bool settings = kind == ReplyKind::SETTINGS;
+    if (replies_left == 0)
+        return;
+    if (replies_left > 0)
+        --replies_left;
     switch (fault)
     {
         case Fault::SILENT:

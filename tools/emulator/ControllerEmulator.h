@@ -68,6 +68,9 @@ public:
     void receive(const juce::MidiMessage& message);
 
     void set_fault(Fault fault);
+    // Sends this many more replies, then falls silent, as a controller whose cable
+    // is pulled half way through a conversation; -1 never falls silent.
+    void fall_silent_after(int replies) { replies_left = replies; }
     // Sends the replies LATE held back, in order.
     void release_held();
     void set_firmware(const juce::String& text) { firmware = text; }
@@ -119,6 +122,7 @@ private:
     juce::String firmware{"1.4.2"};
     Fault fault = Fault::NONE;
     int reply_count = 0;
+    int replies_left = -1;
     std::vector<juce::MidiMessage> held;
     std::vector<juce::MidiMessage> log;
     std::array<bool, 24> toggled{};

@@ -1,0 +1,361 @@
+#include "UiTestSupport.h"
+#include "VirtualController.h"
+
+#include "app/MainComponent.h"
+#include "device/VirtualMIDIPorts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using namespace ui_test;
+using Kind = ControllerEmulator::Kind;
+using Settings = ControllerEmulator::Settings;
+using Fault = ControllerEmulator::Fault;
+
+namespace
+{
+// Mode bytes as the controller keeps them: message type, plus a flag bit for the
+// inversion, the toggle or the Ableton mode.
+constexpr juce::uint8 NOTE_BYTE = 0x01;
+constexpr juce::uint8 CC_BYTE = 0x02;
+constexpr juce::uint8 FLAG = 0x10;
+
+std::vector<int> bytes(const juce::MidiMessage& m)
+{
+    return {m.getRawData(), m.getRawData() + m.getRawDataSize()};
+}
+
+// Counts a record's reports to its listener.
+struct Refreshes : ModelListener
+{
+    int count = 0;
+    void on_change() override { ++count; }
+};
+
+// The whole editor's main component on virtual ports, with a controller emulator
+// listed as "ZELTA" after another device.
+class Connection : public testing::Test
+{
+public:
+    Connection()
+    {
+        ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
+        plug_in();
+        main = std::make_unique<MainComponent>(ports);
+    }
+
+    void plug_in()
+    {
+        controller = std::make_unique<VirtualController>(*ports, "ZELTA");
+        controller->set_current(Kind::ANALOG, 5, {2, CC_BYTE | FLAG, 74, 10, 90});
+        controller->set_current(Kind::DIGITAL, 6, {15, NOTE_BYTE | FLAG, 36, 127, 0});
+        controller->set_current(Kind::LED, 23, {4, NOTE_BYTE | FLAG, 99, 0, 0});
+    }
+
+    // Presses CONNECT with the emulator's ports and waits until the link is up and
+    // every setting has arrived.
+    bool connect()
+    {
+        main->on_midi_connect(1, 1);
+        return pump_until([this] { return main->link()->state() == CONNECTED && synced(); });
+    }
+
+    // Every record of the model holds what the controller holds.
+    bool synced() const
+    {
+        for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+            if (!matches(*main->configuration()->analog(i), controller->current(Kind::ANALOG, i)))
+                return false;
+        for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+            if (!matches(*main->configuration()->digital(i), controller->current(Kind::DIGITAL, i)) ||
+                !matches(*main->configuration()->led(i), controller->current(Kind::LED, i)))
+                return false;
+        return true;
+    }
+
+    // A disabled control's other settings are not compared: its report carries none.
+    static bool matches(const ModelRecord& rec, const Settings& s)
+    {
+        if ((s.mode & 0x0F) == 0)
+            return !rec.enabled();
+        return rec.enabled() && rec.midi_channel() == s.channel + 1 &&
+               rec.mode() == ((s.mode & 0x0F) == NOTE_BYTE ? NOTE : CC) && rec.number() == s.number;
+    }
+
+    static bool matches(const ModelAnalog& rec, const Settings& s)
+    {
+        if ((s.mode & 0x0F) == 0)
+            return !rec.enabled();
+        return matches(static_cast<const ModelRecord&>(rec), s) && rec.invert() == ((s.mode & FLAG) != 0) &&
+               rec.min_value() == s.first && rec.max_value() == s.second;
+    }
+
+    static bool matches(const ModelDigital& rec, const Settings& s)
+    {
+        if ((s.mode & 0x0F) == 0)
+            return !rec.enabled();
+        return matches(static_cast<const ModelRecord&>(rec), s) && rec.toggle() == ((s.mode & FLAG) != 0) &&
+               rec.on_value() == s.first && rec.off_value() == s.second;
+    }
+
+    static bool matches(const ModelLED& rec, const Settings& s)
+    {
+        if ((s.mode & 0x0F) == 0)
+            return !rec.enabled();
+        return matches(static_cast<const ModelRecord&>(rec), s) && rec.ableton() == ((s.mode & FLAG) != 0);
+    }
+
+    bool prompt_shown() const { return main->connect_prompt()->isVisible(); }
+
+    // Whatever the controller did, the model holds only settings that a file
+    // can carry: what it writes reads back.
+    void expect_model_in_range()
+    {
+        Model copy(nullptr);
+        EXPECT_TRUE(copy.read(main->configuration()->write()));
+    }
+
+    int pings_received() const
+    {
+        int n = 0;
+        for (const auto& m : controller->received())
+            if (bytes(m) == std::vector<int>{0xF0, 0x00, 0x21, 0x13, 0x01, 0x15, 0xF7})
+                ++n;
+        return n;
+    }
+
+    std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
+    std::unique_ptr<VirtualController> controller;
+    std::unique_ptr<MainComponent> main;
+};
+
+juce::ComboBox* list(MIDIComponent& chooser, int which)
+{
+    int seen = 0;
+    for (auto* child : chooser.getChildren())
+        if (auto* box = dynamic_cast<juce::ComboBox*>(child); box != nullptr && seen++ == which)
+            return box;
+    return nullptr;
+}
+} // namespace
+
+TEST_F(Connection, StartsWithThePromptAndConnectingFillsTheModel)
+{
+    // The prompt covers the window with the ports listed and the default pair chosen.
+    EXPECT_TRUE(prompt_shown());
+    auto* inputs = list(*main->port_chooser(), 0);
+    EXPECT_EQ(inputs->getNumItems(), 2);
+    EXPECT_EQ(inputs->getItemText(1), "ZELTA");
+    EXPECT_EQ(inputs->getSelectedItemIndex(), 0);
+    EXPECT_FALSE(main->ping_running());
+
+    ASSERT_TRUE(connect());
+    EXPECT_FALSE(prompt_shown());
+    EXPECT_EQ(main->panel_view()->caption(), "Connected!");
+    EXPECT_TRUE(main->ping_running());
+    EXPECT_EQ(main->configuration()->analog(5)->number(), 74);
+    EXPECT_EQ(main->configuration()->led(23)->number(), 99);
+
+    // The pair already open: nothing is sent.
+    pump(50);
+    controller->clear_received();
+    main->on_midi_connect(1, 1);
+    pump(50);
+    EXPECT_TRUE(controller->received().empty());
+
+    // Refresh while connected keeps the open pair chosen.
+    main->on_midi_refresh();
+    EXPECT_EQ(inputs->getSelectedItemIndex(), 1);
+    EXPECT_EQ(list(*main->port_chooser(), 1)->getSelectedItemIndex(), 1);
+}
+
+TEST_F(Connection, EditsReachTheControllerOnlyWhileConnected)
+{
+    ASSERT_TRUE(connect());
+    pump(50);
+    controller->clear_received();
+
+    auto* knob = main->configuration()->analog(5);
+    knob->set_number(20);
+    knob->set_invert(0);
+    ASSERT_EQ(controller->received().size(), 2u);
+    EXPECT_EQ(bytes(controller->received()[1]),
+              (std::vector<int>{0xF0, 0x00, 0x21, 0x13, 0x01, 0x07, 0x05, 0x02, 0x02, 0x14, 0x0A, 0x5A, 0x00,
+                                0x0A, 0x1F, 0x1F, 0xF7}));
+    EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 20);
+
+    main->disconnect();
+    EXPECT_FALSE(main->ping_running());
+    EXPECT_TRUE(pump_until([this] { return prompt_shown(); }));
+    controller->clear_received();
+    knob->set_number(33);
+    EXPECT_TRUE(controller->received().empty());
+    EXPECT_EQ(knob->number(), 33);
+
+    // After the next connection the controller's value is back.
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(knob->number(), 20);
+}
+
+TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)
+{
+    ASSERT_TRUE(connect());
+    pump(50);
+    controller->clear_received();
+    Refreshes refreshes;
+    main->configuration()->digital(6)->set_listener(&refreshes);
+
+    MIDIDigital same;
+    same.enabled = true;
+    same.midi_channel = 16;
+    same.cc = false;
+    same.toggle = true;
+    same.number = 36;
+    same.on_value = 127;
+    same.off_value = 0;
+    main->on_set_digital(6, same);
+    EXPECT_TRUE(controller->received().empty());
+    EXPECT_EQ(refreshes.count, 0);
+
+    auto changed = same;
+    changed.on_value = 100;
+    changed.number = 40;
+    main->on_set_digital(6, changed);
+    EXPECT_EQ(refreshes.count, 1);
+    ASSERT_EQ(controller->received().size(), 1u);
+    EXPECT_EQ(bytes(controller->received()[0]), (std::vector<int>{0xF0, 0x00, 0x21, 0x13, 0x01, 0x05, 0x06,
+                                                                  0x0F, 0x11, 0x28, 0x64, 0x00, 0xF7}));
+
+    // A disabled report sets only the enabled flag.
+    MIDIDigital disabled;
+    main->on_set_digital(6, disabled);
+    const auto* button = main->configuration()->digital(6);
+    EXPECT_FALSE(button->enabled());
+    EXPECT_EQ(button->midi_channel(), 16);
+    EXPECT_EQ(button->number(), 40);
+    EXPECT_EQ(button->on_value(), 100);
+    main->configuration()->digital(6)->set_listener(nullptr);
+}
+
+TEST_F(Connection, WatchdogDropsASilentControllerAtTheThirdTick)
+{
+    ASSERT_TRUE(connect());
+    pump(50);
+    controller->clear_received();
+
+    // Answered pings keep the count at zero.
+    main->on_ping_timer();
+    EXPECT_TRUE(pump_until([this] { return main->missed() == 0 && pings_received() == 1; }));
+
+    // Silent on the first tick, answering again on the second: the reply before the
+    // third tick resets the count.
+    controller->set_fault(Fault::SILENT);
+    main->on_ping_timer();
+    controller->set_fault(Fault::NONE);
+    main->on_ping_timer();
+    EXPECT_TRUE(pump_until([this] { return main->missed() == 0; }));
+    main->on_ping_timer();
+    EXPECT_EQ(main->link()->state(), CONNECTED);
+
+    // Silent for good: pings on the next two ticks, dropped on the third.
+    controller->set_fault(Fault::SILENT);
+    pump(50);
+    main->on_ping_timer(); // the count went back to 0 when the last reply came
+    main->on_ping_timer();
+    controller->clear_received();
+    main->on_ping_timer();
+    EXPECT_EQ(pings_received(), 0);
+    EXPECT_FALSE(main->ping_running());
+    EXPECT_TRUE(pump_until([this] { return prompt_shown(); }));
+    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+}
+
+TEST_F(Connection, SurvivesFaultyControllersAndConnectsAgain)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(Connection&)> fault;
+        bool drops; // the link goes down and the prompt comes back
+    };
+    auto with = [](Fault fault) { return [fault](Connection& t) { t.controller->set_fault(fault); }; };
+    const Case cases[]{
+        {"silent mid-sync", [](Connection& t) { t.controller->fall_silent_after(40); }, true},
+        {"dropped replies", with(Fault::DROP), false},
+        {"duplicated replies", with(Fault::DUPLICATE), false},
+        {"truncated replies", with(Fault::TOO_SHORT), true},
+        {"overlong replies", with(Fault::TOO_LONG), true},
+        {"garbled header", with(Fault::WRONG_HEADER), true},
+        {"index out of range", with(Fault::INDEX_RANGE), false},
+        {"channel out of range", with(Fault::CHANNEL_RANGE), false},
+        {"disabled mode bytes", with(Fault::DISABLED_MODE), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.fault(*this);
+        main->on_midi_connect(1, 1);
+        pump(100);
+        expect_model_in_range();
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            main->on_ping_timer();
+            pump(50);
+        }
+        if (c.drops)
+            EXPECT_TRUE(pump_until([this] { return prompt_shown(); }));
+        else
+            EXPECT_EQ(main->link()->state(), CONNECTED);
+        expect_model_in_range();
+
+        controller->set_fault(Fault::NONE);
+        controller->fall_silent_after(-1);
+        main->disconnect();
+        ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
+        ASSERT_TRUE(connect());
+        main->disconnect();
+        ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
+    }
+}
+
+TEST_F(Connection, SurvivesVanishingPortsAndBadChoices)
+{
+    // Ports that cannot be opened: nothing happens, the prompt stays.
+    main->on_midi_connect(7, 1);
+    main->on_midi_connect(-1, -1);
+    pump(50);
+    EXPECT_TRUE(prompt_shown());
+    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_TRUE(controller->received().empty());
+
+    // Unplugged while connected: the watchdog drops it and the lists no longer
+    // show it; plugged in again, REFRESH lists it and connecting works.
+    ASSERT_TRUE(connect());
+    controller.reset();
+    for (int tick = 0; tick < 3; ++tick)
+        main->on_ping_timer();
+    ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
+    EXPECT_EQ(list(*main->port_chooser(), 0)->getNumItems(), 1);
+    main->on_midi_connect(1, 1);
+    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+
+    plug_in();
+    main->on_midi_refresh();
+    EXPECT_EQ(list(*main->port_chooser(), 0)->getNumItems(), 2);
+    ASSERT_TRUE(connect());
+}
+
+TEST(ConnectionWithoutPorts, ConnectWithEmptyListsDoesNothing)
+{
+    auto ports = std::make_shared<VirtualMIDIPorts>();
+    MainComponent main(ports);
+    EXPECT_TRUE(main.connect_prompt()->isVisible());
+    EXPECT_EQ(list(*main.port_chooser(), 0)->getNumItems(), 0);
+    main.on_midi_connect(-1, -1);
+    main.on_midi_connect(0, 0);
+    pump(50);
+    EXPECT_EQ(main.link()->state(), DISCONNECTED);
+    EXPECT_TRUE(main.connect_prompt()->isVisible());
+}
