@@ -337,3 +337,26 @@ TEST(LEDEditor, ShowsANewLEDLeavesTheFocusAndWritesEveryChange)
         EXPECT_EQ(focused(), next);
     }
 }
+
+// Real key events from the X server to the focused window, as a user types them.
+TEST(AnalogEditor, TypingWithRealKeys)
+{
+    Fixture<AnalogEditor> f;
+    f.editor.begin_edit(5, f.model.analog(5));
+    pump();
+    ASSERT_EQ(focused(), &f.field("MIDI_CHANNEL"));
+
+    const auto window =
+        juce::String((juce::uint64)(juce::pointer_sized_uint)f.host.getPeer()->getNativeHandle());
+    juce::ChildProcess xdotool;
+    ASSERT_TRUE(xdotool.start(juce::StringArray{"xdotool", "windowfocus", "--sync", window, "key", "--delay",
+                                                "60", "1", "2", "Return", "2", "0", "0"}));
+    ASSERT_TRUE(pump_until([&] { return !xdotool.isRunning(); }, 20000));
+    EXPECT_EQ(xdotool.getExitCode(), 0u);
+    ASSERT_TRUE(pump_until([&] { return f.model.analog(5)->number() == 127; }));
+
+    EXPECT_EQ(f.model.analog(5)->midi_channel(), 12);
+    EXPECT_EQ(f.writes.log, (Log{"ch12 n1 0-127", "ch12 n2 0-127", "ch12 n20 0-127", "ch12 n127 0-127"}));
+    EXPECT_EQ(focused(), &f.field("INDEX"));
+    EXPECT_EQ(f.text("INDEX"), "127");
+}

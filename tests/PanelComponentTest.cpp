@@ -52,6 +52,11 @@ TEST(PanelComponent, SelectingOnThePictureOpensTheMatchingEditor)
     EXPECT_EQ(title(*panel->analog_editor()), "SLIDER 1");
     EXPECT_EQ(model->analog(0)->current_listener(), panel->analog_editor());
 
+    // While the connect prompt covers the window, clicks do not reach the picture.
+    click_at(main, {700 + 6, 120 + 6}); // "Button 7"
+    EXPECT_TRUE(panel->analog_section()->isVisible());
+    main.connect_prompt()->setVisible(false);
+
     // "Button 7" on the picture: the button and the LED under it.
     click_at(main, {700 + 6, 120 + 6});
     EXPECT_FALSE(panel->analog_section()->isVisible());

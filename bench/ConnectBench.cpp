@@ -1,0 +1,197 @@
+// From the press of CONNECT to the last of the 83 settings in the model: the whole
+// main component on virtual ports, with the emulated controller answering at once
+// or pacing its replies as a USB full-speed device does (one USB-MIDI packet of
+// three data bytes per 1 ms frame).
+
+#include "ControllerEmulator.h"
+#include "app/MainComponent.h"
+#include "device/VirtualMIDIPorts.h"
+
+#include <benchmark/benchmark.h>
+
+#include <ctime>
+#include <deque>
+
+namespace
+{
+double thread_cpu_seconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+}
+
+// Delivers the controller's messages to the editor no faster than a USB
+// full-speed MIDI device could: each message takes one millisecond per three
+// bytes, one after the other.
+class Pacer : private juce::Thread
+{
+public:
+    explicit Pacer(VirtualMIDIPorts& virtual_ports)
+        : juce::Thread("pacer")
+        , ports(virtual_ports)
+    {
+        startThread();
+    }
+    ~Pacer() override
+    {
+        signalThreadShouldExit();
+        wake.signal();
+        stopThread(2000);
+    }
+
+    void push(const juce::MidiMessage& message)
+    {
+        {
+            const juce::ScopedLock sl(lock);
+            queue.push_back(message);
+        }
+        wake.signal();
+    }
+
+private:
+    void run() override
+    {
+        double line_free = juce::Time::getMillisecondCounterHiRes();
+        while (!threadShouldExit())
+        {
+            juce::MidiMessage message;
+            {
+                const juce::ScopedLock sl(lock);
+                if (queue.empty())
+                {
+                    const juce::ScopedUnlock unlocked(lock);
+                    wake.wait(10);
+                    line_free = juce::jmax(line_free, juce::Time::getMillisecondCounterHiRes());
+                    continue;
+                }
+                message = queue.front();
+                queue.pop_front();
+            }
+            const int packets = (message.getRawDataSize() + 2) / 3;
+            line_free = juce::jmax(line_free, juce::Time::getMillisecondCounterHiRes()) + packets;
+            while (juce::Time::getMillisecondCounterHiRes() < line_free && !threadShouldExit())
+                juce::Thread::sleep(juce::jmax(0, (int) (line_free - juce::Time::getMillisecondCounterHiRes())));
+            ports.send("ZELTA", message);
+        }
+    }
+
+    VirtualMIDIPorts& ports;
+    juce::CriticalSection lock;
+    std::deque<juce::MidiMessage> queue;
+    juce::WaitableEvent wake;
+};
+
+// The editor and an emulated controller whose every setting differs from a new
+// model, so that each of the 83 replies changes the model and is echoed back.
+struct Rig
+{
+    explicit Rig(bool paced)
+    {
+        if (paced)
+            pacer = std::make_unique<Pacer>(*ports);
+        ports->add_device("ZELTA", [this](const juce::MidiMessage& m) {
+            const auto* d = m.getRawData();
+            if (m.isSysEx() && m.getRawDataSize() > 6 && (d[5] == 0x05 || d[5] == 0x07 || d[5] == 0x09))
+                ++settings_received;
+            controller.receive(m);
+        });
+        for (int i = 0; i < ControllerEmulator::count(ControllerEmulator::ANALOG); ++i)
+            controller.set_current(ControllerEmulator::ANALOG, i, {3, 0x02, (juce::uint8) (i + 40), 5, 100});
+        for (int i = 0; i < ControllerEmulator::count(ControllerEmulator::DIGITAL); ++i)
+        {
+            controller.set_current(ControllerEmulator::DIGITAL, i, {4, 0x01, (juce::uint8) (i + 36), 127, 0});
+            controller.set_current(ControllerEmulator::LED, i, {4, 0x01, (juce::uint8) (i + 36), 0, 0});
+        }
+        main = std::make_unique<MainComponent>(ports);
+    }
+
+    ~Rig()
+    {
+        main.reset();
+        pacer.reset();
+    }
+
+    void send(const juce::MidiMessage& m)
+    {
+        if (pacer != nullptr)
+            pacer->push(m);
+        else
+            ports->send("ZELTA", m);
+    }
+
+    // Presses CONNECT and runs the message loop until all 83 settings are in the
+    // model (each one echoed back to the controller).
+    bool sync()
+    {
+        settings_received = 0;
+        main->on_midi_connect(0, 0);
+        return run_until([this] { return settings_received == 83; });
+    }
+
+    void reset()
+    {
+        main->disconnect();
+        run_until([this] { return main->link()->state() == DISCONNECTED && main->connect_prompt()->isVisible(); });
+        main->configuration()->read(Model(nullptr).write());
+    }
+
+    template <typename Condition>
+    static bool run_until(Condition condition)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
+        }
+        return true;
+    }
+
+    std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
+    std::unique_ptr<Pacer> pacer;
+    ControllerEmulator controller{[this](const juce::MidiMessage& m) { send(m); }};
+    std::unique_ptr<MainComponent> main;
+    int settings_received = 0;
+};
+
+void connect_to_full_model(benchmark::State& state)
+{
+    Rig rig(state.range(0) != 0);
+    double cpu = 0.0;
+    for (auto _ : state)
+    {
+        const double before = thread_cpu_seconds();
+        if (!rig.sync())
+        {
+            state.SkipWithError("the sync did not finish");
+            break;
+        }
+        cpu += thread_cpu_seconds() - before;
+        state.PauseTiming();
+        rig.reset();
+        state.ResumeTiming();
+    }
+    state.counters["message_thread_cpu_ms"] =
+        benchmark::Counter(cpu * 1000.0, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(connect_to_full_model)
+    ->ArgName("paced")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+} // namespace
+
+int main(int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI framework;
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
