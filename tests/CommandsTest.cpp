@@ -756,4 +756,19 @@ TEST(CommandWindow, MenuBarInTheWindowAndTheContentKeepsItsSize)
     EXPECT_NE(panel->machine_group()->getParentComponent(), nullptr);
     EXPECT_EQ(panel->computer_group()->getWidth(), 188);
     EXPECT_EQ(panel->machine_group()->getWidth(), 288);
+
+    // A key press reaches the commands through the window, also from a focused
+    // text field of an editor.
+    auto scripted = std::make_unique<ScriptedDialog>();
+    auto* dialog = scripted.get();
+    dialog->answers.push_back({});
+    content->set_file_dialog(std::move(scripted));
+    window.start();
+    ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
+    auto* field = find<juce::TextEditor>(*panel->analog_editor(), "MIDI_CHANNEL");
+    ASSERT_NE(field, nullptr);
+    field->grabKeyboardFocus();
+    window.getPeer()->handleKeyPress(juce::KeyPress('O', CMD, 0));
+    EXPECT_TRUE(pump_until([dialog] { return dialog->requests.size() == 1; }));
+    window.stop();
 }
