@@ -1,5 +1,8 @@
 #include "app/MainComponent.h"
 
+#include "app/Commands.h"
+#include "app/NativeFileDialog.h"
+#include "app/SafeFile.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
@@ -13,14 +16,18 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
     , ports(std::make_unique<MIDIComponent>(this))
+    , about_box(std::make_unique<AboutComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
     , connect_dialog(std::make_unique<DialogComponent>(
           juce::ImageCache::getFromMemory(rsrc_connect.data, rsrc_connect.size), ports_frame.get()))
+    , about_dialog(std::make_unique<DialogComponent>(about_box.get()))
+    , file_dialog(std::make_unique<NativeFileDialog>())
 {
     editor->select_analog(0);
     addAndMakeVisible(editor.get());
     addAndMakeVisible(panel.get());
     addChildComponent(connect_dialog.get());
+    addChildComponent(about_dialog.get());
     connect();
 }
 
@@ -42,6 +49,7 @@ void MainComponent::resized()
     editor->setBounds(6, 6, iw, ih);
     panel->setBounds(6, ih + 12, iw, getHeight() - ih - 18);
     connect_dialog->setBounds(getLocalBounds());
+    about_dialog->setBounds(getLocalBounds());
 }
 
 void MainComponent::set_caption(const juce::String& text)
@@ -270,4 +278,208 @@ void MainComponent::on_led_change(int index)
     r.cc = rec->mode() == CC;
     r.number = rec->number();
     midi->set_led(index, r);
+}
+
+namespace
+{
+const char* const FILE_PATTERN = "*.zelta";
+
+juce::File documents()
+{
+    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+}
+
+struct CommandRow
+{
+    juce::CommandID id;
+    const char* name;
+    const char* description;
+    const char* category;
+    int key; // 0: no default key press
+    int modifiers;
+    bool device; // active only while connected
+};
+
+constexpr int CMD = juce::ModifierKeys::commandModifier;
+constexpr int SHIFT = juce::ModifierKeys::shiftModifier;
+
+// In the order the commands are registered.
+const CommandRow COMMANDS[] = {
+    {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, false},
+    {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, false},
+    {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, false},
+    {ABOUT_COMMAND, "About", "About...", "File", 0, 0, false},
+    {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, true},
+    {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD, true},
+    {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
+     true},
+    {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F', CMD,
+     true},
+};
+} // namespace
+
+juce::StringArray MainComponent::getMenuBarNames()
+{
+#if JUCE_MAC
+    return {"File", "Device"};
+#else
+    return {"File", "Device", "Help"};
+#endif
+}
+
+juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
+{
+    juce::PopupMenu menu;
+    auto* commands = get_command_manager();
+    if (index == 0)
+    {
+        for (auto id : {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND})
+            menu.addCommandItem(commands, id);
+    }
+    else if (index == 1)
+    {
+        for (auto id : {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND})
+            menu.addCommandItem(commands, id);
+    }
+#if !JUCE_MAC
+    else if (index == 2)
+    {
+        menu.addCommandItem(commands, ABOUT_COMMAND, "About ZELTA Editor");
+    }
+#endif
+    return menu;
+}
+
+void MainComponent::menuItemSelected(int, int) {}
+
+juce::ApplicationCommandTarget* MainComponent::getNextCommandTarget()
+{
+    return findFirstTargetParentComponent();
+}
+
+void MainComponent::getAllCommands(juce::Array<juce::CommandID>& commands)
+{
+    for (const auto& row : COMMANDS)
+        commands.add(row.id);
+}
+
+void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    for (const auto& row : COMMANDS)
+    {
+        if (row.id != id)
+            continue;
+        info.setInfo(row.name, row.description, row.category, 0);
+        info.setTicked(false);
+        if (row.key != 0)
+            info.addDefaultKeypress(row.key, juce::ModifierKeys(row.modifiers));
+        if (row.device)
+            info.setActive(midi->state() == CONNECTED);
+        return;
+    }
+}
+
+bool MainComponent::perform(const InvocationInfo& info)
+{
+    switch (info.commandID)
+    {
+        case OPEN_COMMAND:
+            load();
+            return true;
+        case SAVE_COMMAND:
+            save(false);
+            return true;
+        case SAVE_AS_COMMAND:
+            save(true);
+            return true;
+        case ABOUT_COMMAND:
+            about();
+            return true;
+        case DISCONNECT_COMMAND:
+            disconnect();
+            return true;
+        case SAVE_DEVICE_COMMAND:
+            save_all();
+            return true;
+        case RESTORE_DEVICE_COMMAND:
+            load_all();
+            return true;
+        case FACTORY_COMMAND:
+            set_factory();
+            return true;
+        default:
+            return false;
+    }
+}
+
+void MainComponent::set_file_dialog(std::unique_ptr<FileDialog> dialog)
+{
+    file_dialog = std::move(dialog);
+}
+
+void MainComponent::load()
+{
+    const auto file = file_dialog->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
+    if (file == juce::File())
+        return;
+    // A file that cannot be read gives no text, which is no configuration either.
+    if (!model->read(file.loadFileAsString()))
+    {
+        set_caption("The configuration file could not be opened or is not a valid configuration");
+        return;
+    }
+    current_file = file;
+    has_file = true;
+    panel->refresh();
+    set_caption("The configuration file was loaded successfully");
+}
+
+void MainComponent::save(bool as)
+{
+    auto file = current_file;
+    if (as || !has_file)
+    {
+        file = file_dialog->choose_to_save("Save file as...", documents(), FILE_PATTERN);
+        if (file == juce::File())
+            return;
+    }
+    if (!replace_file_safely(file, model->write()))
+    {
+        set_caption("The configuration file could not be saved");
+        return;
+    }
+    current_file = file;
+    has_file = true;
+    set_caption("The configuration file was saved successfully");
+}
+
+void MainComponent::save_all()
+{
+    midi->save_all();
+    set_caption("The configuration was saved to your ZELTA successfully");
+}
+
+void MainComponent::load_all()
+{
+    midi->load_all();
+    midi->query_all();
+    set_caption("The configuration was loaded from your ZELTA successfully");
+}
+
+void MainComponent::set_factory()
+{
+    midi->set_factory();
+    midi->query_all();
+    set_caption("The configuration was restored to factory default settings");
+}
+
+void MainComponent::about()
+{
+    about_box->setFirmware(midi->version());
+    about_dialog->setVisible(true);
+}
+
+void MainComponent::on_about_closed()
+{
+    about_dialog->setVisible(false);
 }

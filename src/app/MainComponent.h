@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileDialog.h"
+#include "chrome/AboutComponent.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
 #include "device/MIDI.h"
@@ -14,11 +16,15 @@
 
 // The window's content and the editor's hub: owns the MIDI link, the configuration
 // model and every view, lays them out, keeps model and controller in step, runs
-// the keep-alive watchdog and the status caption shown over the panel picture.
+// the keep-alive watchdog and the status caption shown over the panel picture;
+// the menu bar model and first command target, which performs every command.
 class MainComponent : public juce::Component,
+                      public juce::MenuBarModel,
+                      public juce::ApplicationCommandTarget,
                       public EditorListener,
                       public MIDIListener,
                       public MIDIComponentListener,
+                      public AboutComponentListener,
                       public ModelOwner
 {
 public:
@@ -60,6 +66,43 @@ public:
     PanelComponent* control_panel() { return panel.get(); }
     MIDIComponent* port_chooser() { return ports.get(); }
     DialogComponent* connect_prompt() { return connect_dialog.get(); }
+
+    // The menus: "File" and "Device", and where the menu bar is inside the window,
+    // "Help" with the about command. Every item is a command item.
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex(int index, const juce::String& name) override;
+    void menuItemSelected(int item_id, int top_level_menu_index) override;
+
+    // The eight commands; the four device commands are active only while the link
+    // is connected, so the manager never performs them otherwise.
+    juce::ApplicationCommandTarget* getNextCommandTarget() override;
+    void getAllCommands(juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform(const InvocationInfo& info) override;
+
+    // Lets the user choose a configuration file and reads it into the model. The
+    // open editors show the new values; nothing is sent to the controller.
+    void load();
+    // Writes the model to the remembered file, or (with as, or when none is
+    // remembered) to a file the user chooses, which is then remembered. A failed
+    // write leaves the file as it was and says so in the caption.
+    void save(bool as);
+    // Tells the controller to commit its settings to its memory.
+    void save_all();
+    // Tells the controller to reload its settings from its memory, and reads them.
+    void load_all();
+    // Tells the controller to return to its factory settings, and reads them.
+    void set_factory();
+    // Shows the about box, with the firmware text of the last controller, above
+    // everything else.
+    void about();
+    void on_about_closed() override;
+
+    // Replaces the platform's file dialog (tests answer it themselves).
+    void set_file_dialog(std::unique_ptr<FileDialog> dialog);
+    const juce::File* remembered_file() const { return has_file ? &current_file : nullptr; }
+    AboutComponent* about_component() { return about_box.get(); }
+    DialogComponent* about_prompt() { return about_dialog.get(); }
 
     // A control selected on the panel view opens its editor on the control panel.
     void on_select_analog(int id) override;
@@ -118,13 +161,18 @@ private:
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<MIDIComponent> ports;
+    std::unique_ptr<AboutComponent> about_box;
     std::unique_ptr<HeadedContainer> ports_frame;
     std::unique_ptr<DialogComponent> connect_dialog;
+    std::unique_ptr<DialogComponent> about_dialog;
     PingTimer ping_timer{this};
+    juce::File current_file;
+    bool has_file = false;
     int missed_pings = 0;
     CaptionTimer caption_timer{this};
     int caption_ticks = 0;
     juce::String caption;
+    std::unique_ptr<FileDialog> file_dialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

@@ -1,5 +1,7 @@
 #include "app/MainWindow.h"
 
+#include "app/Commands.h"
+
 MainWindow::MainWindow()
     : juce::DocumentWindow("ZELTA Editor", juce::Colours::black,
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
@@ -9,19 +11,44 @@ MainWindow::MainWindow()
     setBounds(0, 0, content->ideal_width(), content->ideal_height());
     setResizable(false, false);
     setUsingNativeTitleBar(true);
+
+    auto* manager = get_command_manager();
+    manager->registerAllCommandsForTarget(content.get());
+    manager->setFirstCommandTarget(content.get());
+    addKeyListener(manager->getKeyMappings());
+    content->setApplicationCommandManagerToWatch(manager);
+#if JUCE_MAC
+    about_menu.addCommandItem(manager, ABOUT_COMMAND, "About ZELTA Editor");
+    juce::MenuBarModel::setMacMainMenu(content.get(), &about_menu, {});
+#else
+    // Without an application-wide menu bar the bar sits in the window, above the
+    // content, and the window grows by its height so the content keeps its size.
+    setMenuBar(content.get());
+    setContentComponentSize(content->ideal_width(), content->ideal_height());
+#endif
     centreWithSize(getWidth(), getHeight());
 }
 
 MainWindow::~MainWindow()
 {
+#if JUCE_MAC
+    juce::MenuBarModel::setMacMainMenu(nullptr);
+#else
+    setMenuBar(nullptr);
+#endif
+    auto* manager = get_command_manager();
+    removeKeyListener(manager->getKeyMappings());
+    if (manager->getFirstCommandTarget(0) == content.get())
+        manager->setFirstCommandTarget(nullptr);
     clearContentComponent();
     content.reset();
 }
 
 void MainWindow::resized()
 {
+    // The content fills the window below the menu bar.
     if (content != nullptr)
-        content->setBounds(0, 0, getWidth(), getHeight());
+        content->setBounds(getContentComponentBorder().subtractedFrom(getLocalBounds()));
     juce::DocumentWindow::resized();
 }
 

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-// The one main window: fixed size, native title bar, the main component as content.
+// The one main window: fixed size, native title bar, the main component as content
+// and as the menu bar model, its commands' key presses caught here.
 class MainWindow : public juce::DocumentWindow
 {
 public:
@@ -22,6 +23,9 @@ public:
 
 private:
     std::unique_ptr<MainComponent> content;
+#if JUCE_MAC
+    juce::PopupMenu about_menu;
+#endif
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainWindow)
 };

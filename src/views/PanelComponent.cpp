@@ -7,6 +7,8 @@ PanelComponent::PanelComponent()
     , digital(std::make_unique<DigitalEditor>())
     , led_editor_part(std::make_unique<LEDEditor>())
     , monitor(std::make_unique<MonitorEditor>())
+    , machine_buttons(std::make_unique<MachineButtons>())
+    , computer_buttons(std::make_unique<ComputerButtons>())
     , analog_frame(std::make_unique<BorderComponent>(analog.get()))
     , digital_frame(std::make_unique<BorderComponent>(digital.get()))
     , led_frame(std::make_unique<BorderComponent>(led_editor_part.get()))
@@ -15,9 +17,8 @@ PanelComponent::PanelComponent()
     , analog_container(std::make_unique<HeadedContainer>("CONTROLS", analog_frame.get(), false, false))
     , digital_container(std::make_unique<HeadedContainer>("CONTROLS", digital_pair.get(), false, false))
     , monitor_container(std::make_unique<HeadedContainer>("MONITOR", monitor_frame.get(), false, false))
-    // The action buttons that fill these two sections come with the commands.
-    , machine_container(std::make_unique<HeadedContainer>("MACHINE", nullptr, true, false))
-    , computer_container(std::make_unique<HeadedContainer>("COMPUTER", nullptr, true, false))
+    , machine_container(std::make_unique<HeadedContainer>("MACHINE", machine_buttons.get(), true, false))
+    , computer_container(std::make_unique<HeadedContainer>("COMPUTER", computer_buttons.get(), true, false))
 {
     addAndMakeVisible(analog_container.get());
     addChildComponent(digital_container.get());
@@ -27,6 +28,13 @@ PanelComponent::PanelComponent()
 }
 
 PanelComponent::~PanelComponent() = default;
+
+void PanelComponent::refresh()
+{
+    analog->on_change();
+    digital->on_change();
+    led_editor_part->on_change();
+}
 
 void PanelComponent::edit(int index, ModelAnalog* record)
 {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "chrome/BorderComponent.h"
+#include "chrome/ComputerButtons.h"
 #include "chrome/HeadedContainer.h"
+#include "chrome/MachineButtons.h"
 #include "chrome/PairComponent.h"
 #include "model/ModelAnalog.h"
 #include "model/ModelDigital.h"
@@ -30,6 +32,10 @@ public:
     // records of button index and the LED under it.
     void edit(int index, ModelDigital* digital, ModelLED* led);
 
+    // Shows again what the bound records hold, in every editor that is bound to
+    // one (after the whole model was replaced without change reports).
+    void refresh();
+
     // Passes one incoming message to the monitor.
     void received(const juce::String& name, int channel, Mode mode, int number, int value);
     void set_activity(bool active);
@@ -43,12 +49,16 @@ public:
     MonitorEditor* monitor_editor() const { return monitor.get(); }
     HeadedContainer* analog_section() const { return analog_container.get(); }
     HeadedContainer* digital_section() const { return digital_container.get(); }
+    MachineButtons* machine_group() const { return machine_buttons.get(); }
+    ComputerButtons* computer_group() const { return computer_buttons.get(); }
 
 private:
     std::unique_ptr<AnalogEditor> analog;
     std::unique_ptr<DigitalEditor> digital;
     std::unique_ptr<LEDEditor> led_editor_part;
     std::unique_ptr<MonitorEditor> monitor;
+    std::unique_ptr<MachineButtons> machine_buttons;
+    std::unique_ptr<ComputerButtons> computer_buttons;
     std::unique_ptr<BorderComponent> analog_frame;
     std::unique_ptr<BorderComponent> digital_frame;
     std::unique_ptr<BorderComponent> led_frame;

@@ -1,0 +1,38 @@
+#include "chrome/AboutComponent.h"
+
+#include "chrome/CustomLookAndFeel.h"
+#include "chrome/Palette.h"
+#include "resources/Resource.h"
+
+AboutComponent::AboutComponent(AboutComponentListener* about_listener)
+    : listener(about_listener), image(juce::ImageCache::getFromMemory(rsrc_about.data, rsrc_about.size))
+{
+    setSize(image.getWidth(), image.getHeight());
+}
+
+AboutComponent::~AboutComponent() = default;
+
+void AboutComponent::setFirmware(const juce::String& text)
+{
+    firmware = text;
+    repaint();
+}
+
+void AboutComponent::mouseDown(const juce::MouseEvent&)
+{
+    if (listener != nullptr)
+        listener->on_about_closed();
+}
+
+void AboutComponent::paint(juce::Graphics& g)
+{
+    g.drawImageAt(image, 0, 0);
+    // The font gives only the line height: both lines are drawn in the context's
+    // current font, just under the title in the picture.
+    const float fh = CustomLookAndFeel::getFont().getHeight();
+    const int width = getWidth();
+    g.setColour(BLUE_COLOUR);
+    g.drawText(juce::String("Version ") + JUCE_APPLICATION_VERSION_STRING, 0, 180, width, (int)fh,
+               juce::Justification::centred, false);
+    g.drawText(firmware, 0, (int)(2.0f * fh + 180.0f), width, (int)fh, juce::Justification::centred, false);
+}

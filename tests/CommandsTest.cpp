@@ -1,0 +1,774 @@
+#include "ConnectionFixture.h"
+
+#include "app/Commands.h"
+#include "app/MainWindow.h"
+#include "app/SafeFile.h"
+#include "chrome/ComputerButtons.h"
+#include "chrome/MachineButtons.h"
+#include "chrome/Palette.h"
+
+#include <deque>
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace
+{
+constexpr int CMD = juce::ModifierKeys::commandModifier;
+constexpr int SHIFT = juce::ModifierKeys::shiftModifier;
+
+const juce::String FILE_SAVED = "The configuration file was saved successfully";
+const juce::String FILE_LOADED = "The configuration file was loaded successfully";
+const juce::String SAVE_FAILED = "The configuration file could not be saved";
+const juce::String OPEN_FAILED = "The configuration file could not be opened or is not a valid configuration";
+
+// Answers the file dialogs from a script instead of a person, and keeps what it
+// was asked.
+struct ScriptedDialog : FileDialog
+{
+    struct Request
+    {
+        bool save;
+        juce::String title;
+        juce::File folder;
+        juce::String pattern;
+    };
+
+    juce::File choose_to_open(const juce::String& title, const juce::File& folder,
+                              const juce::String& pattern) override
+    {
+        return answer({false, title, folder, pattern});
+    }
+
+    juce::File choose_to_save(const juce::String& title, const juce::File& folder,
+                              const juce::String& pattern) override
+    {
+        return answer({true, title, folder, pattern});
+    }
+
+    juce::File answer(const Request& request)
+    {
+        requests.push_back(request);
+        if (answers.empty())
+        {
+            ADD_FAILURE() << "unexpected file dialog: " << request.title;
+            return {};
+        }
+        auto file = answers.front();
+        answers.pop_front();
+        return file;
+    }
+
+    std::deque<juce::File> answers; // juce::File() cancels
+    std::vector<Request> requests;
+};
+
+// The first button of a group with the given text.
+juce::TextButton* button(juce::Component& group, const juce::String& text)
+{
+    for (auto* child : group.getChildren())
+        if (auto* b = dynamic_cast<juce::TextButton*>(child); b != nullptr && b->getButtonText() == text)
+            return b;
+    return nullptr;
+}
+
+// The whole editor, registered with the command manager as the main window does,
+// its file dialogs answered by a script, files kept in a folder of its own.
+class Commands : public Connection
+{
+public:
+    Commands()
+    {
+        auto scripted = std::make_unique<ScriptedDialog>();
+        dialog = scripted.get();
+        main->set_file_dialog(std::move(scripted));
+        manager->registerAllCommandsForTarget(main.get());
+        manager->setFirstCommandTarget(main.get());
+        folder.createDirectory();
+    }
+
+    ~Commands() override
+    {
+        manager->setFirstCommandTarget(nullptr);
+        folder.setReadOnly(false, true);
+        folder.deleteRecursively();
+    }
+
+    // Asks for a command the three ways a user can; each posts the invocation, so
+    // the message loop runs until nothing more is pending.
+    enum Way
+    {
+        MENU,
+        KEY,
+        BUTTON
+    };
+
+    void invoke(juce::CommandID id, Way way)
+    {
+        if (way == MENU)
+        {
+            juce::ApplicationCommandTarget::InvocationInfo info(id);
+            info.invocationMethod = juce::ApplicationCommandTarget::InvocationInfo::fromMenu;
+            manager->invoke(info, true);
+        }
+        else if (way == KEY)
+        {
+            const auto keys = manager->getKeyMappings()->getKeyPressesAssignedToCommand(id);
+            ASSERT_FALSE(keys.isEmpty());
+            manager->getKeyMappings()->keyPressed(keys[0], nullptr);
+        }
+        else
+        {
+            auto* b = button_for(id);
+            ASSERT_NE(b, nullptr);
+            b->triggerClick();
+        }
+        pump(60);
+    }
+
+    juce::TextButton* button_for(juce::CommandID id)
+    {
+        auto& computer = *main->control_panel()->computer_group();
+        auto& machine = *main->control_panel()->machine_group();
+        switch (id)
+        {
+            case OPEN_COMMAND:
+                return button(computer, "OPEN");
+            case SAVE_COMMAND:
+                return button(computer, "SAVE");
+            case SAVE_AS_COMMAND:
+                return button(computer, "SAVE AS");
+            case ABOUT_COMMAND:
+                return button(computer, "ABOUT");
+            case DISCONNECT_COMMAND:
+                return button(machine, "DISCONNECT ZELTA");
+            case RESTORE_DEVICE_COMMAND:
+                return button(machine, "LOAD FROM ZELTA");
+            case SAVE_DEVICE_COMMAND:
+                return button(machine, "SAVE TO ZELTA");
+            case FACTORY_COMMAND:
+                return button(machine, "RESET TO DEFAULT");
+            default:
+                return nullptr;
+        }
+    }
+
+    // The requests with this command byte the controller received.
+    int requests(int command) const
+    {
+        int n = 0;
+        for (const auto& m : controller->received())
+            if (m.isSysEx() && m.getSysExDataSize() > 4 && m.getSysExData()[4] == command)
+                ++n;
+        return n;
+    }
+
+    int queries() const { return requests(0x06) + requests(0x08) + requests(0x0A); }
+
+    // Where the first request with this command byte is among those received.
+    int first(int command) const
+    {
+        const auto& log = controller->received();
+        for (size_t i = 0; i < log.size(); ++i)
+            if (log[i].isSysEx() && log[i].getSysExDataSize() > 4 && log[i].getSysExData()[4] == command)
+                return (int)i;
+        return -1;
+    }
+
+    juce::String caption() const { return main->panel_view()->caption(); }
+    void clear_caption() { main->panel_view()->set_caption({}, 0.0f); }
+
+    juce::File remembered() const
+    {
+        const auto* file = main->remembered_file();
+        return file == nullptr ? juce::File() : *file;
+    }
+
+    // The model as a file would hold it.
+    juce::String text() const { return main->configuration()->write(); }
+
+    juce::ApplicationCommandManager* manager = get_command_manager();
+    ScriptedDialog* dialog = nullptr;
+    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
+                            .getNonexistentChildFile("zelta-commands", "");
+};
+
+juce::String field_text(juce::Component& editor, const juce::String& name)
+{
+    auto* field = find<juce::TextEditor>(editor, name);
+    return field == nullptr ? juce::String("(none)") : field->getText();
+}
+} // namespace
+
+TEST_F(Commands, TableAndActiveRule)
+{
+    struct Row
+    {
+        juce::CommandID id;
+        const char* name;
+        const char* description;
+        const char* category;
+        int key;
+        int modifiers;
+        bool device;
+    };
+    const Row rows[] = {
+        {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, false},
+        {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, false},
+        {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, false},
+        {ABOUT_COMMAND, "About", "About...", "File", 0, 0, false},
+        {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, true},
+        {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD, true},
+        {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
+         true},
+        {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F',
+         CMD, true},
+    };
+
+    juce::Array<juce::CommandID> ids;
+    main->getAllCommands(ids);
+    ASSERT_EQ(ids.size(), (int)std::size(rows));
+
+    juce::Array<juce::KeyPress> all_keys;
+    for (bool connected : {false, true})
+    {
+        if (connected)
+        {
+            ASSERT_TRUE(connect());
+        }
+        for (size_t i = 0; i < std::size(rows); ++i)
+        {
+            const auto& row = rows[i];
+            SCOPED_TRACE(row.name);
+            EXPECT_EQ(ids[(int)i], row.id);
+            juce::ApplicationCommandInfo info(row.id);
+            main->getCommandInfo(row.id, info);
+            EXPECT_EQ(info.shortName, row.name);
+            EXPECT_EQ(info.description, row.description);
+            EXPECT_EQ(info.categoryName, row.category);
+            EXPECT_EQ(info.flags & ~juce::ApplicationCommandInfo::isDisabled, 0);
+            if (row.key == 0)
+            {
+                EXPECT_TRUE(info.defaultKeypresses.isEmpty());
+            }
+            else
+            {
+                EXPECT_EQ(info.defaultKeypresses,
+                          juce::Array<juce::KeyPress>(juce::KeyPress(row.key, row.modifiers, 0)));
+            }
+            EXPECT_EQ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0, connected || !row.device);
+            if (!connected)
+            {
+                for (const auto& key : info.defaultKeypresses)
+                {
+                    EXPECT_FALSE(all_keys.contains(key)) << key.getTextDescription();
+                    all_keys.add(key);
+                }
+            }
+        }
+    }
+
+    // An id of no command leaves the info alone and is not performed.
+    juce::ApplicationCommandInfo other(0x3000);
+    main->getCommandInfo(0x3000, other);
+    EXPECT_TRUE(other.shortName.isEmpty());
+    EXPECT_FALSE(main->perform(juce::ApplicationCommandTarget::InvocationInfo(0x3000)));
+}
+
+TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
+{
+    EXPECT_EQ(main->getMenuBarNames(), juce::StringArray("File", "Device", "Help"));
+    const std::vector<std::vector<juce::CommandID>> expected = {
+        {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND},
+        {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND},
+        {ABOUT_COMMAND},
+        {}};
+    for (bool connected : {false, true})
+    {
+        if (connected)
+        {
+            ASSERT_TRUE(connect());
+        }
+        for (size_t index = 0; index < expected.size(); ++index)
+        {
+            auto menu = main->getMenuForIndex((int)index, {});
+            std::vector<juce::CommandID> items;
+            for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
+            {
+                const auto& item = it.getItem();
+                items.push_back(item.itemID);
+                EXPECT_EQ(item.commandManager, manager);
+                EXPECT_EQ(item.isEnabled, connected || index != 1) << item.text;
+                if (item.itemID == ABOUT_COMMAND)
+                {
+                    EXPECT_EQ(item.text, "About ZELTA Editor");
+                }
+            }
+            EXPECT_EQ(items, expected[index]) << index;
+        }
+    }
+}
+
+TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
+{
+    struct Row
+    {
+        juce::CommandID id;
+        int request; // command byte sent to the controller, or -1 for none
+        int queries;
+        const char* caption;
+    };
+    const Row rows[] = {
+        {SAVE_DEVICE_COMMAND, 0x02, 0, "The configuration was saved to your ZELTA successfully"},
+        {RESTORE_DEVICE_COMMAND, 0x03, 83, "The configuration was loaded from your ZELTA successfully"},
+        {FACTORY_COMMAND, 0x01, 83, "The configuration was restored to factory default settings"},
+        {DISCONNECT_COMMAND, -1, 0, nullptr},
+    };
+
+    for (auto way : {MENU, KEY, BUTTON})
+        for (const auto& row : rows)
+        {
+            SCOPED_TRACE(testing::Message() << "way " << way << ", command " << row.id);
+
+            // While disconnected the command does nothing at all.
+            if (main->link()->state() == CONNECTED)
+            {
+                main->disconnect();
+                ASSERT_TRUE(pump_until([this] { return main->link()->state() == DISCONNECTED; }));
+            }
+            controller->clear_received();
+            clear_caption();
+            invoke(row.id, way);
+            EXPECT_TRUE(controller->received().empty());
+            EXPECT_TRUE(caption().isEmpty());
+
+            ASSERT_TRUE(connect());
+            pump(50);
+            controller->clear_received();
+            clear_caption();
+            invoke(row.id, way);
+            if (row.request < 0)
+            {
+                EXPECT_TRUE(
+                    pump_until([this] { return main->link()->state() == DISCONNECTED && prompt_shown(); }));
+                EXPECT_FALSE(main->ping_running());
+                continue;
+            }
+            EXPECT_EQ(caption(), row.caption);
+            EXPECT_TRUE(pump_until([&] { return queries() >= row.queries; }));
+            pump(100);
+            EXPECT_EQ(requests(row.request), 1);
+            EXPECT_EQ(queries(), row.queries);
+            // The queries follow the request.
+            if (row.queries > 0)
+            {
+                EXPECT_LT(first(row.request), first(0x08));
+            }
+        }
+}
+
+TEST_F(Commands, StoredAndFactorySettingsReachTheModelAndTheOpenEditor)
+{
+    ASSERT_TRUE(connect());
+    main->panel_view()->select_analog(5);
+    auto& editor = *main->control_panel()->analog_editor();
+    auto* knob = main->configuration()->analog(5);
+    ASSERT_EQ(knob->number(), 74);
+
+    // Commit what the controller holds now, then change it.
+    invoke(SAVE_DEVICE_COMMAND, BUTTON);
+    EXPECT_TRUE(pump_until([&] { return controller->stored(Kind::ANALOG, 5).number == 74; }));
+    knob->set_number(50);
+    pump(50);
+    ASSERT_EQ(controller->current(Kind::ANALOG, 5).number, 50);
+
+    invoke(RESTORE_DEVICE_COMMAND, KEY);
+    EXPECT_TRUE(pump_until([&] { return knob->number() == 74 && synced(); }));
+    EXPECT_TRUE(pump_until([&] { return field_text(editor, "INDEX") == "74"; }));
+
+    invoke(FACTORY_COMMAND, MENU);
+    const int factory_number = controller->factory(Kind::ANALOG, 5).number;
+    ASSERT_NE(factory_number, 74);
+    EXPECT_TRUE(pump_until([&] { return knob->number() == factory_number && synced(); }));
+    EXPECT_TRUE(pump_until([&] { return field_text(editor, "INDEX") == juce::String(factory_number); }));
+}
+
+TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
+{
+    // Save before any file asks for one, as Save As does; a name without the
+    // extension is kept as chosen.
+    const auto chosen = folder.getChildFile("plain");
+    dialog->answers.push_back(chosen);
+    invoke(SAVE_COMMAND, BUTTON);
+    ASSERT_EQ(dialog->requests.size(), 1u);
+    EXPECT_TRUE(dialog->requests[0].save);
+    EXPECT_EQ(dialog->requests[0].title, "Save file as...");
+    EXPECT_EQ(dialog->requests[0].pattern, "*.zelta");
+    EXPECT_EQ(dialog->requests[0].folder, juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+    EXPECT_TRUE(chosen.existsAsFile());
+    EXPECT_FALSE(chosen.withFileExtension("zelta").exists());
+    EXPECT_EQ(chosen.loadFileAsString(), text());
+    EXPECT_EQ(remembered(), chosen);
+    EXPECT_EQ(caption(), FILE_SAVED);
+
+    // Now Save writes there without asking.
+    main->configuration()->analog(3)->set_number(99);
+    clear_caption();
+    invoke(SAVE_COMMAND, KEY);
+    EXPECT_EQ(dialog->requests.size(), 1u);
+    EXPECT_EQ(chosen.loadFileAsString(), text());
+    EXPECT_EQ(caption(), FILE_SAVED);
+
+    // Save As always asks; a cancelled dialog does nothing.
+    dialog->answers.push_back({});
+    clear_caption();
+    invoke(SAVE_AS_COMMAND, MENU);
+    EXPECT_EQ(dialog->requests.size(), 2u);
+    EXPECT_TRUE(caption().isEmpty());
+    EXPECT_EQ(remembered(), chosen);
+
+    // Save As to another file remembers that one; Save then goes there.
+    const auto other = folder.getChildFile("other.zelta");
+    dialog->answers.push_back(other);
+    invoke(SAVE_AS_COMMAND, BUTTON);
+    EXPECT_EQ(remembered(), other);
+    main->configuration()->analog(3)->set_number(7);
+    const auto before = chosen.loadFileAsString();
+    invoke(SAVE_COMMAND, MENU);
+    EXPECT_EQ(dialog->requests.size(), 3u);
+    EXPECT_EQ(other.loadFileAsString(), text());
+    EXPECT_EQ(chosen.loadFileAsString(), before);
+}
+
+TEST_F(Commands, AFailedSaveShowsTheFailureAndKeepsTheRememberedFile)
+{
+    // A file under a regular file can never be written, not even by root.
+    const auto blocker = folder.getChildFile("blocker");
+    ASSERT_TRUE(blocker.replaceWithText("x"));
+    const auto impossible = blocker.getChildFile("config.zelta");
+
+    // With no file remembered, a failed save leaves none remembered: Save asks again.
+    dialog->answers.push_back(impossible);
+    invoke(SAVE_AS_COMMAND, MENU);
+    EXPECT_EQ(caption(), SAVE_FAILED);
+    EXPECT_EQ(main->remembered_file(), nullptr);
+    const auto good = folder.getChildFile("good.zelta");
+    dialog->answers.push_back(good);
+    invoke(SAVE_COMMAND, KEY);
+    EXPECT_EQ(dialog->requests.size(), 2u);
+    EXPECT_EQ(remembered(), good);
+
+    // With one remembered, it stays so, and Save writes there silently.
+    dialog->answers.push_back(impossible);
+    clear_caption();
+    invoke(SAVE_AS_COMMAND, BUTTON);
+    EXPECT_EQ(caption(), SAVE_FAILED);
+    EXPECT_EQ(remembered(), good);
+    main->configuration()->digital(2)->set_number(64);
+    invoke(SAVE_COMMAND, BUTTON);
+    EXPECT_EQ(dialog->requests.size(), 3u);
+    EXPECT_EQ(good.loadFileAsString(), text());
+    EXPECT_EQ(caption(), FILE_SAVED);
+    EXPECT_FALSE(blocker.isDirectory());
+}
+
+// Writes that go past a size limit fail, as on a full disk; the limit and the
+// signal it raises are restored when the guard goes.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        previous_handler = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &previous);
+        rlimit limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previous_handler);
+    }
+
+private:
+    rlimit previous{};
+    void (*previous_handler)(int) = nullptr;
+};
+
+// Makes a folder unwritable for this thread: read-only permissions, and, since
+// root passes over permissions, this thread's file-system identity taken from an
+// ordinary user for as long as the guard lives.
+class UnwritableFolder
+{
+public:
+    explicit UnwritableFolder(const juce::File& dir) : folder(dir)
+    {
+        folder.setReadOnly(true);
+        if (geteuid() == 0)
+            setfsuid(65534);
+    }
+    ~UnwritableFolder()
+    {
+        if (geteuid() == 0)
+            setfsuid(0);
+        folder.setReadOnly(false);
+    }
+
+private:
+    juce::File folder;
+};
+
+TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
+{
+    const auto file = folder.getChildFile("kept.zelta");
+    dialog->answers.push_back(file);
+    invoke(SAVE_AS_COMMAND, MENU);
+    ASSERT_EQ(remembered(), file);
+    const auto old_text = file.loadFileAsString();
+    ASSERT_GT(old_text.length(), 1000);
+
+    enum Failure
+    {
+        FULL_DISK,
+        UNWRITABLE_FOLDER
+    };
+    for (auto failure : {FULL_DISK, UNWRITABLE_FOLDER})
+    {
+        SCOPED_TRACE(failure);
+        main->configuration()->analog(1)->set_number(100 + (int)failure);
+        ASSERT_NE(text(), old_text);
+        clear_caption();
+        {
+            std::unique_ptr<FileSizeLimit> full;
+            std::unique_ptr<UnwritableFolder> locked;
+            if (failure == FULL_DISK)
+                full = std::make_unique<FileSizeLimit>(512);
+            else
+                locked = std::make_unique<UnwritableFolder>(folder);
+            main->save(false);
+        }
+        EXPECT_EQ(caption(), SAVE_FAILED);
+        EXPECT_EQ(file.loadFileAsString(), old_text);
+        EXPECT_EQ(remembered(), file);
+        // Nothing is left behind.
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    }
+
+    // The same writer replaces the file once writing works again.
+    main->save(false);
+    EXPECT_EQ(caption(), FILE_SAVED);
+    EXPECT_EQ(file.loadFileAsString(), text());
+}
+
+TEST(SafeFile, WritesTheTextAsItIs)
+{
+    const auto file = juce::File::createTempFile("zelta");
+    const juce::String text = juce::String::fromUTF8("<ZELTA>\n\xc3\xa9\r\n</ZELTA>\n");
+    for (int round = 0; round < 2; ++round) // a new file, then over an existing one
+    {
+        ASSERT_TRUE(replace_file_safely(file, text));
+        juce::MemoryBlock data;
+        ASSERT_TRUE(file.loadFileAsData(data));
+        EXPECT_EQ(data.toString(), text);
+        EXPECT_EQ(data.getSize(), text.getNumBytesAsUTF8());
+    }
+    file.deleteFile();
+}
+
+TEST_F(Commands, OpeningAFileShowsItInTheOpenEditorsAndSendsNothing)
+{
+    ASSERT_TRUE(connect());
+    main->panel_view()->select_digital(6);
+    auto& button_editor = *main->control_panel()->digital_editor();
+    auto& led_editor = *main->control_panel()->led_editor();
+    pump(50);
+
+    // A configuration that differs from the editor's in the shown button and LED.
+    Model other(nullptr);
+    ASSERT_TRUE(other.read(text()));
+    other.digital(6)->set_number(12);
+    other.led(6)->set_number(13);
+    other.analog(0)->set_number(14);
+    const auto file = folder.getChildFile("other.zelta");
+    ASSERT_TRUE(file.replaceWithText(other.write()));
+    controller->clear_received();
+
+    dialog->answers.push_back(file);
+    invoke(OPEN_COMMAND, KEY);
+    ASSERT_EQ(dialog->requests.size(), 1u);
+    EXPECT_FALSE(dialog->requests[0].save);
+    EXPECT_EQ(dialog->requests[0].title, "Select file to load...");
+    EXPECT_EQ(dialog->requests[0].pattern, "*.zelta");
+    EXPECT_EQ(dialog->requests[0].folder, juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
+    EXPECT_EQ(text(), other.write());
+    EXPECT_EQ(remembered(), file);
+    EXPECT_EQ(caption(), FILE_LOADED);
+    EXPECT_EQ(field_text(button_editor, "NUMBER"), "12");
+    EXPECT_EQ(field_text(led_editor, "NUMBER"), "13");
+    pump(100);
+    EXPECT_EQ(controller->received().size(), (size_t)requests(0x15)); // pings only
+    EXPECT_EQ(main->configuration()->digital(6)->number(), 12);
+
+    // Switching to an analog control shows the file's value as well.
+    main->panel_view()->select_analog(0);
+    EXPECT_EQ(field_text(*main->control_panel()->analog_editor(), "INDEX"), "14");
+}
+
+TEST_F(Commands, AFileThatCannotBeOpenedChangesNothing)
+{
+    const auto remembered_before = folder.getChildFile("mine.zelta");
+    dialog->answers.push_back(remembered_before);
+    invoke(SAVE_AS_COMMAND, MENU);
+    ASSERT_EQ(remembered(), remembered_before);
+    main->configuration()->analog(2)->set_number(55);
+    const auto model_before = text();
+
+    const auto not_xml = folder.getChildFile("text.zelta");
+    ASSERT_TRUE(not_xml.replaceWithText("not a configuration"));
+    const auto empty = folder.getChildFile("empty.zelta");
+    ASSERT_TRUE(empty.replaceWithText("<ZELTA/>"));
+    const auto truncated = folder.getChildFile("truncated.zelta");
+    ASSERT_TRUE(truncated.replaceWithText(model_before.substring(0, model_before.length() / 2)));
+    const juce::File cases[] = {not_xml, empty, truncated, folder.getChildFile("missing.zelta"), folder};
+    for (const auto& file : cases)
+    {
+        SCOPED_TRACE(file.getFileName());
+        clear_caption();
+        dialog->answers.push_back(file);
+        invoke(OPEN_COMMAND, BUTTON);
+        EXPECT_EQ(caption(), OPEN_FAILED);
+        EXPECT_EQ(text(), model_before);
+        EXPECT_EQ(remembered(), remembered_before);
+    }
+
+    // A cancelled dialog does nothing; a later Save goes to the remembered file.
+    dialog->answers.push_back({});
+    clear_caption();
+    invoke(OPEN_COMMAND, MENU);
+    EXPECT_TRUE(caption().isEmpty());
+    invoke(SAVE_COMMAND, MENU);
+    EXPECT_EQ(remembered_before.loadFileAsString(), model_before);
+}
+
+TEST_F(Commands, AboutBoxShowsAboveThePromptWithTheFirmwareText)
+{
+    Host host(*main, main->ideal_width(), main->ideal_height());
+    main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
+    auto& box = *main->about_component();
+    auto& about = *main->about_prompt();
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_EQ(box.getWidth(), 319);
+    EXPECT_EQ(box.getHeight(), 395);
+
+    // Blue text in the version line and, once a controller answered, in the
+    // firmware line.
+    const auto blue_in = [&box](int top)
+    {
+        const auto image = box.createComponentSnapshot(box.getLocalBounds());
+        int n = 0;
+        for (int y = top; y < top + 11; ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y) == BLUE_COLOUR ? 1 : 0;
+        return n;
+    };
+
+    // Before any controller answered: the version and an empty firmware line,
+    // above the connect prompt.
+    invoke(ABOUT_COMMAND, BUTTON);
+    ASSERT_TRUE(about.isVisible());
+    EXPECT_TRUE(prompt_shown());
+    EXPECT_GT(main->getIndexOfChildComponent(&about), main->getIndexOfChildComponent(main->connect_prompt()));
+    EXPECT_EQ(about.getBounds(), main->getLocalBounds());
+    EXPECT_TRUE(box.firmware_text().isEmpty());
+    EXPECT_GT(blue_in(180), 0);
+    EXPECT_EQ(blue_in(202), 0);
+
+    // A click on the veil does nothing; a click on the box closes it.
+    click_at(about, {3, 3});
+    EXPECT_TRUE(about.isVisible());
+    click(box);
+    EXPECT_FALSE(about.isVisible());
+    EXPECT_TRUE(prompt_shown());
+
+    // After a controller answered, its firmware text; it stays after it went.
+    controller->set_firmware("ZELTA FW 2.7");
+    ASSERT_TRUE(connect());
+    main->disconnect();
+    ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
+    invoke(ABOUT_COMMAND, MENU);
+    ASSERT_TRUE(about.isVisible());
+    EXPECT_EQ(box.firmware_text(), "ZELTA FW 2.7");
+    EXPECT_GT(blue_in(202), 0);
+    click(box);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST(ActionButtons, TwoColumnsFlushWithBothEdges)
+{
+    struct Row
+    {
+        const char* top_left;
+        const char* top_right;
+        const char* bottom_left;
+        const char* bottom_right;
+        int button_width;
+        int group_width;
+        int gap;
+    };
+    ComputerButtons computer;
+    MachineButtons machine;
+    const std::pair<juce::Component*, Row> cases[] = {
+        {&computer, {"OPEN", "ABOUT", "SAVE", "SAVE AS", 91, 188, 6}},
+        {&machine, {"LOAD FROM ZELTA", "SAVE TO ZELTA", "DISCONNECT ZELTA", "RESET TO DEFAULT", 140, 288, 8}},
+    };
+    for (const auto& [group, row] : cases)
+    {
+        group->setSize(row.group_width, 100);
+        const int w = row.button_width;
+        const int right = w + row.gap;
+        EXPECT_EQ(button(*group, row.top_left)->getBounds(), juce::Rectangle<int>(0, 0, w, 30));
+        EXPECT_EQ(button(*group, row.top_right)->getBounds(), juce::Rectangle<int>(right, 0, w, 30));
+        EXPECT_EQ(button(*group, row.bottom_left)->getBounds(), juce::Rectangle<int>(0, 35, w, 30));
+        EXPECT_EQ(button(*group, row.bottom_right)->getBounds(), juce::Rectangle<int>(right, 35, w, 30));
+        EXPECT_EQ(group->getNumChildComponents(), 4);
+    }
+}
+
+TEST(CommandWindow, MenuBarInTheWindowAndTheContentKeepsItsSize)
+{
+    MainWindow window;
+    auto* content = window.main_component();
+    auto* bar = window.getMenuBarComponent();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->getHeight(), 0);
+    EXPECT_EQ(content->getBounds(), juce::Rectangle<int>(0, bar->getHeight(), 1112, 626));
+    EXPECT_EQ(window.getHeight(), 626 + bar->getHeight());
+    EXPECT_EQ(get_command_manager()->getFirstCommandTarget(OPEN_COMMAND), content);
+    EXPECT_NE(get_command_manager()->getCommandForID(RESTORE_DEVICE_COMMAND), nullptr);
+
+    // The buttons sit in the panel's sections.
+    auto* panel = content->control_panel();
+    EXPECT_TRUE(panel->machine_group()->isVisible());
+    EXPECT_NE(panel->machine_group()->getParentComponent(), nullptr);
+    EXPECT_EQ(panel->computer_group()->getWidth(), 188);
+    EXPECT_EQ(panel->machine_group()->getWidth(), 288);
+
+    // A key press reaches the commands through the window, also from a focused
+    // text field of an editor.
+    auto scripted = std::make_unique<ScriptedDialog>();
+    auto* dialog = scripted.get();
+    dialog->answers.push_back({});
+    content->set_file_dialog(std::move(scripted));
+    window.start();
+    ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
+    auto* field = find<juce::TextEditor>(*panel->analog_editor(), "MIDI_CHANNEL");
+    ASSERT_NE(field, nullptr);
+    field->grabKeyboardFocus();
+    window.getPeer()->handleKeyPress(juce::KeyPress('O', CMD, 0));
+    EXPECT_TRUE(pump_until([dialog] { return dialog->requests.size() == 1; }));
+    window.stop();
+}
