@@ -18,7 +18,7 @@ double thread_cpu_seconds()
 {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return (double) t.tv_sec + (double) t.tv_nsec * 1e-9;
+    return (double)t.tv_sec + (double)t.tv_nsec * 1e-9;
 }
 
 // Delivers the controller's messages to the editor no faster than a USB
@@ -27,9 +27,7 @@ double thread_cpu_seconds()
 class Pacer : private juce::Thread
 {
 public:
-    explicit Pacer(VirtualMIDIPorts& virtual_ports)
-        : juce::Thread("pacer")
-        , ports(virtual_ports)
+    explicit Pacer(VirtualMIDIPorts& virtual_ports) : juce::Thread("pacer"), ports(virtual_ports)
     {
         startThread();
     }
@@ -71,7 +69,8 @@ private:
             const int packets = (message.getRawDataSize() + 2) / 3;
             line_free = juce::jmax(line_free, juce::Time::getMillisecondCounterHiRes()) + packets;
             while (juce::Time::getMillisecondCounterHiRes() < line_free && !threadShouldExit())
-                juce::Thread::sleep(juce::jmax(0, (int) (line_free - juce::Time::getMillisecondCounterHiRes())));
+                juce::Thread::sleep(
+                    juce::jmax(0, (int)(line_free - juce::Time::getMillisecondCounterHiRes())));
             ports.send("ZELTA", message);
         }
     }
@@ -90,18 +89,21 @@ struct Rig
     {
         if (paced)
             pacer = std::make_unique<Pacer>(*ports);
-        ports->add_device("ZELTA", [this](const juce::MidiMessage& m) {
-            const auto* d = m.getRawData();
-            if (m.isSysEx() && m.getRawDataSize() > 6 && (d[5] == 0x05 || d[5] == 0x07 || d[5] == 0x09))
-                ++settings_received;
-            controller.receive(m);
-        });
+        ports->add_device("ZELTA",
+                          [this](const juce::MidiMessage& m)
+                          {
+                              const auto* d = m.getRawData();
+                              if (m.isSysEx() && m.getRawDataSize() > 6 &&
+                                  (d[5] == 0x05 || d[5] == 0x07 || d[5] == 0x09))
+                                  ++settings_received;
+                              controller.receive(m);
+                          });
         for (int i = 0; i < ControllerEmulator::count(ControllerEmulator::ANALOG); ++i)
-            controller.set_current(ControllerEmulator::ANALOG, i, {3, 0x02, (juce::uint8) (i + 40), 5, 100});
+            controller.set_current(ControllerEmulator::ANALOG, i, {3, 0x02, (juce::uint8)(i + 40), 5, 100});
         for (int i = 0; i < ControllerEmulator::count(ControllerEmulator::DIGITAL); ++i)
         {
-            controller.set_current(ControllerEmulator::DIGITAL, i, {4, 0x01, (juce::uint8) (i + 36), 127, 0});
-            controller.set_current(ControllerEmulator::LED, i, {4, 0x01, (juce::uint8) (i + 36), 0, 0});
+            controller.set_current(ControllerEmulator::DIGITAL, i, {4, 0x01, (juce::uint8)(i + 36), 127, 0});
+            controller.set_current(ControllerEmulator::LED, i, {4, 0x01, (juce::uint8)(i + 36), 0, 0});
         }
         main = std::make_unique<MainComponent>(ports);
     }
@@ -132,11 +134,12 @@ struct Rig
     void reset()
     {
         main->disconnect();
-        run_until([this] { return main->link()->state() == DISCONNECTED && main->connect_prompt()->isVisible(); });
+        run_until([this]
+                  { return main->link()->state() == DISCONNECTED && main->connect_prompt()->isVisible(); });
         main->configuration()->read(Model(nullptr).write());
     }
 
-    template <typename Condition>
+    template<typename Condition>
     static bool run_until(Condition condition)
     {
         const auto deadline = juce::Time::getMillisecondCounter() + 30000;

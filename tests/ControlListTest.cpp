@@ -14,8 +14,9 @@ juce::String layout(const juce::String& controls)
     return "<Controls>" + controls + "</Controls>";
 }
 
-const char* const KNOB_XML = "<Knob id=\"0\" next=\"1\" name=\"K\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"11\" "
-                         "ymax=\"12\"/><Position x=\"6\" y=\"7\"/></Knob>";
+const char* const KNOB_XML =
+    "<Knob id=\"0\" next=\"1\" name=\"K\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"11\" "
+    "ymax=\"12\"/><Position x=\"6\" y=\"7\"/></Knob>";
 } // namespace
 
 TEST(ControlList, EmbeddedLayoutHoldsEveryControl)
@@ -122,7 +123,8 @@ TEST(ControlList, ReadingOrderVisitsEveryControlOnce)
     }
     EXPECT_EQ(id, 3);
     EXPECT_EQ(std::set<juce::String>(order.begin(), order.end()).size(), 35u);
-    const juce::StringArray start{"Knob 1", "Knob 2", "Knob 3", "Slider 1", "Knob 4", "Knob 5", "Knob 6", "Slider 2"};
+    const juce::StringArray start{"Knob 1", "Knob 2", "Knob 3", "Slider 1",
+                                  "Knob 4", "Knob 5", "Knob 6", "Slider 2"};
     for (int i = 0; i < start.size(); ++i)
         EXPECT_EQ(order[i], start[i]);
     EXPECT_EQ(order[22], "Knob 18");
@@ -141,17 +143,13 @@ TEST(ControlList, FindsByPosition)
         const char* expected; // nullptr: nothing
     };
     const Case cases[]{
-        {{48, 27}, "Knob 1"},     // left and top edges are inside
-        {{112, 91}, "Knob 1"},
-        {{113, 27}, nullptr},     // right edge is outside
-        {{48, 92}, nullptr},      // bottom edge is outside
-        {{700, 60}, "Button 1"},  // a button, never the LED under it
-        {{1036, 270}, "Button 24"},
-        {{800, 330}, "Cross Fader"},
-        {{30, 300}, "Slider 1"},
-        {{116, 60}, nullptr},     // between two knobs
-        {{1099, 437}, nullptr},
-        {{-1, -1}, nullptr},
+        {{48, 27}, "Knob 1"},                             // left and top edges are inside
+        {{112, 91}, "Knob 1"},      {{113, 27}, nullptr}, // right edge is outside
+        {{48, 92}, nullptr},                              // bottom edge is outside
+        {{700, 60}, "Button 1"},                          // a button, never the LED under it
+        {{1036, 270}, "Button 24"}, {{800, 330}, "Cross Fader"},
+        {{30, 300}, "Slider 1"},    {{116, 60}, nullptr}, // between two knobs
+        {{1099, 437}, nullptr},     {{-1, -1}, nullptr},
     };
     for (const auto& c : cases)
     {
@@ -226,27 +224,36 @@ TEST(ControlList, ReaderStopsAtTheFirstBadElement)
         int buttons;
         int leds;
     };
-    const juce::String button = "<Button id=\"2\" next=\"3\" name=\"B\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"11\" "
-                                "ymax=\"12\"/></Button>";
-    const juce::String led = "<LED id=\"2\" name=\"L\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"11\" ymax=\"12\"/></LED>";
+    const juce::String button =
+        "<Button id=\"2\" next=\"3\" name=\"B\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"11\" "
+        "ymax=\"12\"/></Button>";
+    const juce::String led =
+        "<LED id=\"2\" name=\"L\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"11\" ymax=\"12\"/></LED>";
     const Case cases[]{
         {"empty root", layout(""), true, 0, 0, 0},
         {"one of each", layout(juce::String(KNOB_XML) + button + led), true, 1, 1, 1},
         {"comments are ignored", layout("<!-- column 1 -->" + juce::String(KNOB_XML)), true, 1, 0, 0},
         {"not XML", "<Controls><Knob", false, 0, 0, 0},
-        {"unknown tag before valid controls", layout("<Fader id=\"0\"/>" + juce::String(KNOB_XML)), false, 0, 0, 0},
+        {"unknown tag before valid controls", layout("<Fader id=\"0\"/>" + juce::String(KNOB_XML)), false, 0,
+         0, 0},
         {"ImageRegion without ymax",
-         layout(KNOB_XML + juce::String("<Button id=\"1\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\"/></Button>") + led),
+         layout(KNOB_XML +
+                juce::String("<Button id=\"1\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\"/></Button>") +
+                led),
          false, 1, 0, 0},
         {"Slider without Position",
-         layout(button + "<Slider id=\"1\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></Slider>"), false,
-         0, 1, 0},
+         layout(button +
+                "<Slider id=\"1\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></Slider>"),
+         false, 0, 1, 0},
         {"no ImageRegion", layout(button + "<LED id=\"1\"/>"), false, 0, 1, 0},
         {"negative rectangle",
-         layout("<LED id=\"1\"><ImageRegion xmin=\"-1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></LED>"), false, 0, 0, 0},
-        {"missing id", layout("<LED><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></LED>"), false, 0, 0, 0},
-        {"negative id", layout("<LED id=\"-3\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></LED>"),
-         false, 0, 0, 0},
+         layout("<LED id=\"1\"><ImageRegion xmin=\"-1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></LED>"), false, 0,
+         0, 0},
+        {"missing id", layout("<LED><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></LED>"), false,
+         0, 0, 0},
+        {"negative id",
+         layout("<LED id=\"-3\"><ImageRegion xmin=\"1\" ymin=\"2\" xmax=\"3\" ymax=\"4\"/></LED>"), false, 0,
+         0, 0},
         {"missing next and name are allowed", layout(led), true, 0, 0, 1},
     };
     for (const auto& c : cases)

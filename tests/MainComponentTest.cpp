@@ -64,8 +64,8 @@ TEST(MainComponent, CaptionShowsThenFades)
     EXPECT_EQ(editor->caption_alpha(), 1.0f);
 
     // alpha after each tick: full for 20 ticks, then down in sevenths
-    const float expected[]{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1,
-                           6 / 7.0f, 5 / 7.0f, 4 / 7.0f, 3 / 7.0f, 2 / 7.0f, 1 / 7.0f, 0};
+    const float expected[]{1, 1, 1, 1, 1, 1, 1,        1,        1,        1,        1,        1,        1, 1,
+                           1, 1, 1, 1, 1, 1, 6 / 7.0f, 5 / 7.0f, 4 / 7.0f, 3 / 7.0f, 2 / 7.0f, 1 / 7.0f, 0};
     for (int tick = 1; tick <= 27; ++tick)
     {
         component.on_caption_timer();

@@ -79,11 +79,20 @@ TEST(ModelFile, NewModelDocument)
         juce::StringArray values;
     };
     const Kind kinds[]{
-        {"Analog", 0, 35, {"id", "name", "enabled", "mode", "channel", "number", "min", "max", "invert"},
+        {"Analog",
+         0,
+         35,
+         {"id", "name", "enabled", "mode", "channel", "number", "min", "max", "invert"},
          {"", "", "1", "cc", "1", "1", "0", "127", "0"}},
-        {"Digital", 35, 24, {"id", "name", "enabled", "mode", "channel", "number", "on", "off", "toggle"},
+        {"Digital",
+         35,
+         24,
+         {"id", "name", "enabled", "mode", "channel", "number", "on", "off", "toggle"},
          {"", "", "1", "cc", "1", "1", "0", "127", "0"}},
-        {"LED", 59, 24, {"id", "name", "enabled", "mode", "channel", "ableton", "number"},
+        {"LED",
+         59,
+         24,
+         {"id", "name", "enabled", "mode", "channel", "ableton", "number"},
          {"", "", "1", "cc", "1", "0", "1"}},
     };
     for (const auto& kind : kinds)
@@ -182,12 +191,14 @@ TEST(ModelFile, AcceptsAnyRootAndOrder)
 
     const std::function<void(juce::XmlElement&)> variants[]{
         // another root name, no version
-        [](juce::XmlElement& root) {
+        [](juce::XmlElement& root)
+        {
             root.setTagName("Settings");
             root.removeAttribute("version");
         },
         // every LED first, buttons in reverse
-        [](juce::XmlElement& root) {
+        [](juce::XmlElement& root)
+        {
             juce::Array<juce::XmlElement*> moved;
             for (int i = 23; i >= 0; --i)
                 moved.add(child(root, "Digital", i));
@@ -247,21 +258,29 @@ TEST(ModelFile, RejectionsLeaveTheModelUnchanged)
         {"child without id", [](juce::XmlElement& r) { child(r, "Digital", 3)->removeAttribute("id"); }},
         {"negative id", [](juce::XmlElement& r) { child(r, "LED", 0)->setAttribute("id", -1); }},
         {"36th analog control",
-         [](juce::XmlElement& r) { r.addChildElement(new juce::XmlElement(*child(r, "Analog", 0)));
-             r.getChildElement(r.getNumChildElements() - 1)->setAttribute("id", 35); }},
+         [](juce::XmlElement& r)
+         {
+             r.addChildElement(new juce::XmlElement(*child(r, "Analog", 0)));
+             r.getChildElement(r.getNumChildElements() - 1)->setAttribute("id", 35);
+         }},
         {"button id 24", [](juce::XmlElement& r) { child(r, "Digital", 23)->setAttribute("id", 24); }},
         {"two buttons with id 4",
          [](juce::XmlElement& r) { r.addChildElement(new juce::XmlElement(*child(r, "Digital", 4))); }},
         {"an extra Knob element",
-         [](juce::XmlElement& r) { r.addChildElement(new juce::XmlElement("Knob"));
-             r.getChildElement(r.getNumChildElements() - 1)->setAttribute("id", 0); }},
+         [](juce::XmlElement& r)
+         {
+             r.addChildElement(new juce::XmlElement("Knob"));
+             r.getChildElement(r.getNumChildElements() - 1)->setAttribute("id", 0);
+         }},
         {"missing LED", [](juce::XmlElement& r) { r.removeChildElement(child(r, "LED", 23), true); }},
-        {"missing analog control", [](juce::XmlElement& r) { r.removeChildElement(child(r, "Analog", 0), true); }},
+        {"missing analog control",
+         [](juce::XmlElement& r) { r.removeChildElement(child(r, "Analog", 0), true); }},
         {"mode in capitals", [](juce::XmlElement& r) { child(r, "Analog", 20)->setAttribute("mode", "CC"); }},
         {"no mode", [](juce::XmlElement& r) { child(r, "LED", 2)->removeAttribute("mode"); }},
         {"analog without min", [](juce::XmlElement& r) { child(r, "Analog", 34)->removeAttribute("min"); }},
         {"analog max 128", [](juce::XmlElement& r) { child(r, "Analog", 1)->setAttribute("max", 128); }},
-        {"button channel 17", [](juce::XmlElement& r) { child(r, "Digital", 3)->setAttribute("channel", 17); }},
+        {"button channel 17",
+         [](juce::XmlElement& r) { child(r, "Digital", 3)->setAttribute("channel", 17); }},
         {"button channel 0", [](juce::XmlElement& r) { child(r, "Digital", 3)->setAttribute("channel", 0); }},
         {"button on value -1", [](juce::XmlElement& r) { child(r, "Digital", 9)->setAttribute("on", -1); }},
         {"button without off", [](juce::XmlElement& r) { child(r, "Digital", 9)->removeAttribute("off"); }},

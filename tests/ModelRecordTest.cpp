@@ -75,20 +75,23 @@ TEST(ModelRecord, SettersAndBatchesReportOnlyRealChanges)
         {"different value", [](ModelAnalog& r) { r.set_number(9); }, once},
         {"out of range value is stored and reported", [](ModelAnalog& r) { r.set_midi_channel(0); }, once},
         {"invert takes any nonzero as on",
-         [](ModelAnalog& r) {
+         [](ModelAnalog& r)
+         {
              r.set_invert(5);
              r.set_invert(1);
          },
          once},
         {"changed() reports without a change", [](ModelAnalog& r) { r.changed(); }, once},
         {"name and listener never report",
-         [](ModelAnalog& r) {
+         [](ModelAnalog& r)
+         {
              r.set_name("Cutoff");
              r.set_listener(r.current_listener());
          },
          {}},
         {"batch of three changes reports once at its end",
-         [](ModelAnalog& r) {
+         [](ModelAnalog& r)
+         {
              r.begin_change();
              r.set_number(9);
              r.set_min_value(3);
@@ -97,7 +100,8 @@ TEST(ModelRecord, SettersAndBatchesReportOnlyRealChanges)
          },
          once},
         {"batch without a change reports nothing",
-         [](ModelAnalog& r) {
+         [](ModelAnalog& r)
+         {
              r.begin_change();
              r.set_number(1);
              r.set_mode(CC);
@@ -105,7 +109,8 @@ TEST(ModelRecord, SettersAndBatchesReportOnlyRealChanges)
          },
          {}},
         {"a second begin_change is no counter",
-         [](ModelAnalog& r) {
+         [](ModelAnalog& r)
+         {
              r.begin_change();
              r.begin_change();
              r.set_number(9);
@@ -114,7 +119,8 @@ TEST(ModelRecord, SettersAndBatchesReportOnlyRealChanges)
          },
          {"analog 5", "listener", "analog 5", "listener"}},
         {"setting back the old value inside a batch still reports",
-         [](ModelAnalog& r) {
+         [](ModelAnalog& r)
+         {
              r.begin_change();
              r.set_number(9);
              r.set_number(1);
@@ -228,11 +234,10 @@ TEST(Model, FindsTheFirstMatchingControl)
         int expected;
     };
     const Case analogs[]{
-        {1, CC, 1, 0},    // every new record matches; the lowest index wins
-        {2, CC, 20, 3},   // two share the settings
+        {1, CC, 1, 0},     // every new record matches; the lowest index wins
+        {2, CC, 20, 3},    // two share the settings
         {1, NOTE, 64, 12}, // disabled records are found too
-        {2, NOTE, 20, -1},
-        {3, CC, 20, -1},
+        {2, NOTE, 20, -1}, {3, CC, 20, -1},
     };
     for (const auto& c : analogs)
         EXPECT_EQ(model.find_analog(c.channel, c.mode, c.number), c.expected)
@@ -247,11 +252,9 @@ TEST(Model, FindsTheFirstMatchingControl)
         int expected;
     };
     const DigitalCase digitals[]{
-        {1, CC, 1, 0, 0},       // new buttons send 0 when on
-        {1, CC, 1, 127, -1},    // the off value is not matched
-        {16, NOTE, 36, 100, 4},
-        {16, NOTE, 36, 5, -1},
-        {16, CC, 36, 100, -1},
+        {1, CC, 1, 0, 0},    // new buttons send 0 when on
+        {1, CC, 1, 127, -1}, // the off value is not matched
+        {16, NOTE, 36, 100, 4}, {16, NOTE, 36, 5, -1}, {16, CC, 36, 100, -1},
     };
     for (const auto& c : digitals)
         EXPECT_EQ(model.find_digital(c.channel, c.mode, c.number, c.value), c.expected)

@@ -24,9 +24,7 @@ void ZELTAApp::shutdown()
     window->stop();
 }
 
-void ZELTAApp::anotherInstanceStarted(const juce::String&)
-{
-}
+void ZELTAApp::anotherInstanceStarted(const juce::String&) {}
 
 void ZELTAApp::systemRequestedQuit()
 {

@@ -29,9 +29,9 @@ public:
     Control* find_digital(int id) const;
     Control* find_led(int id) const;
 
-    int analog_count() const { return (int) analogs.size(); }
-    int digital_count() const { return (int) digitals.size(); }
-    int led_count() const { return (int) leds.size(); }
+    int analog_count() const { return (int)analogs.size(); }
+    int digital_count() const { return (int)digitals.size(); }
+    int led_count() const { return (int)leds.size(); }
 
     // "ImageRegion": (xmin, ymin, xmax - xmin, ymax - ymin); every attribute
     // required and not negative.

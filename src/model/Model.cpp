@@ -39,18 +39,17 @@ struct Model::Elements
         return true;
     }
 
-    template <size_t N>
+    template<size_t N>
     static bool take(std::array<const juce::XmlElement*, N>& slots, int id, const juce::XmlElement* e)
     {
-        if ((size_t) id >= N || slots[(size_t) id] != nullptr)
+        if ((size_t)id >= N || slots[(size_t)id] != nullptr)
             return false;
-        slots[(size_t) id] = e;
+        slots[(size_t)id] = e;
         return true;
     }
 };
 
-Model::Model(ModelOwner* model_owner)
-    : owner(model_owner)
+Model::Model(ModelOwner* model_owner) : owner(model_owner)
 {
     for (int i = 0; i < ANALOG_COUNT; ++i)
         analog(i)->set_owner(this, i);
@@ -95,8 +94,8 @@ int Model::find_digital(int channel, Mode mode, int number, int value) const
     for (int i = 0; i < DIGITAL_COUNT; ++i)
     {
         const auto* r = digital(i);
-        if (r->midi_channel() == channel && r->mode() == mode && r->number() == number
-            && r->on_value() == value)
+        if (r->midi_channel() == channel && r->mode() == mode && r->number() == number &&
+            r->on_value() == value)
             return i;
     }
     return -1;
@@ -123,13 +122,13 @@ bool Model::read(const juce::String& text)
 bool Model::read_records(const Elements& elements)
 {
     for (int i = 0; i < ANALOG_COUNT; ++i)
-        if (!analog(i)->read(elements.analogs[(size_t) i]))
+        if (!analog(i)->read(elements.analogs[(size_t)i]))
             return false;
     for (int i = 0; i < DIGITAL_COUNT; ++i)
     {
-        if (!digital(i)->read(elements.digitals[(size_t) i]))
+        if (!digital(i)->read(elements.digitals[(size_t)i]))
             return false;
-        if (!led(i)->read(elements.leds[(size_t) i]))
+        if (!led(i)->read(elements.leds[(size_t)i]))
             return false;
     }
     return true;
@@ -140,7 +139,8 @@ juce::String Model::write() const
     juce::XmlElement root("ZELTA");
     root.setAttribute("version", 1);
 
-    auto add = [&root](const char* tag, int id, const auto& record) {
+    auto add = [&root](const char* tag, int id, const auto& record)
+    {
         auto* e = root.createNewChildElement(tag);
         e->setAttribute("id", id);
         record.write(e);

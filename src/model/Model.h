@@ -21,12 +21,12 @@ public:
     explicit Model(ModelOwner* owner);
 
     // The accessors do not check their index.
-    ModelAnalog* analog(int index) { return &analogs[(size_t) index]; }
-    ModelDigital* digital(int index) { return &digitals[(size_t) index]; }
-    ModelLED* led(int index) { return &leds[(size_t) index]; }
-    const ModelAnalog* analog(int index) const { return &analogs[(size_t) index]; }
-    const ModelDigital* digital(int index) const { return &digitals[(size_t) index]; }
-    const ModelLED* led(int index) const { return &leds[(size_t) index]; }
+    ModelAnalog* analog(int index) { return &analogs[(size_t)index]; }
+    ModelDigital* digital(int index) { return &digitals[(size_t)index]; }
+    ModelLED* led(int index) { return &leds[(size_t)index]; }
+    const ModelAnalog* analog(int index) const { return &analogs[(size_t)index]; }
+    const ModelDigital* digital(int index) const { return &digitals[(size_t)index]; }
+    const ModelLED* led(int index) const { return &leds[(size_t)index]; }
 
     // Relays of the records' change reports to the owner.
     void on_analog_change(int index);

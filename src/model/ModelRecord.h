@@ -49,7 +49,7 @@ public:
     void end_change();
 
 protected:
-    template <typename T>
+    template<typename T>
     void update(T& field, T value)
     {
         if (field == value)
