@@ -70,7 +70,10 @@ void ControlEditor::set_title(const juce::String& name)
 
 void ControlEditor::focus_and_select(juce::TextEditor& field)
 {
-    field.grabKeyboardFocus();
+    // Only a field on the screen can take the focus; at start the editor is not
+    // showing yet.
+    if (field.isShowing())
+        field.grabKeyboardFocus();
     field.moveCaretToStartOfLine(false);
     field.moveCaretToEndOfLine(true);
 }

@@ -40,7 +40,8 @@ protected:
     // Shows a control's layout name in capitals.
     void set_title(const juce::String& name);
 
-    // Focuses a field and selects its whole text, even if it had the focus.
+    // Focuses a field (when it is on the screen) and selects its whole text, even
+    // if it had the focus.
     static void focus_and_select(juce::TextEditor& field);
     static void clear_selection(juce::TextEditor& field);
 
