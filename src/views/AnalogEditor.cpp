@@ -12,29 +12,9 @@ AnalogEditor::AnalogEditor()
     finish_construction();
 }
 
-AnalogEditor::~AnalogEditor()
-{
-    end_edit();
-}
-
 void AnalogEditor::begin_edit(int index, ModelAnalog* new_record)
 {
-    end_edit();
-    record = new_record;
-    if (record == nullptr)
-        return;
-    if (const auto* control = ControlList::get().find_analog(index))
-        set_title(control->name());
-    on_change();
-    focus_and_select(channel_field);
-    record->set_listener(this);
-}
-
-void AnalogEditor::end_edit()
-{
-    if (record != nullptr)
-        record->set_listener(nullptr);
-    record = nullptr;
+    bind(new_record, ControlList::get().find_analog(index), &channel_field);
 }
 
 void AnalogEditor::on_change()

@@ -1,22 +1,20 @@
 #pragma once
 
 #include "model/ModelAnalog.h"
-#include "views/ControlEditor.h"
+#include "views/RecordEditor.h"
 
 // Edits the MIDI channel, controller number, value range and inversion of one
 // analog control. Every accepted keystroke is written into the record at once; a
 // range end typed past the other end is held back until the field is left, when
 // both ends take the typed value.
-class AnalogEditor : public ControlEditor
+class AnalogEditor : public RecordEditor<ModelAnalog>
 {
 public:
     AnalogEditor();
-    ~AnalogEditor() override;
 
     // Starts editing the record of analog control index (its layout name becomes
     // the title) and puts the focus into MIDI CHANNEL with its text selected.
     void begin_edit(int index, ModelAnalog* record);
-    void end_edit();
 
     void on_change() override;
 
@@ -27,7 +25,6 @@ public:
     void on_return(const SelectionBox& box) override;
 
 private:
-    ModelAnalog* record = nullptr;
     juce::Label channel_caption;
     juce::Label number_caption;
     juce::Label min_caption;

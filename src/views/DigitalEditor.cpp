@@ -13,29 +13,9 @@ DigitalEditor::DigitalEditor()
     finish_construction();
 }
 
-DigitalEditor::~DigitalEditor()
-{
-    end_edit();
-}
-
 void DigitalEditor::begin_edit(int index, ModelDigital* new_record)
 {
-    end_edit();
-    record = new_record;
-    if (record == nullptr)
-        return;
-    if (const auto* control = ControlList::get().find_digital(index))
-        set_title(control->name());
-    on_change();
-    focus_and_select(channel_field);
-    record->set_listener(this);
-}
-
-void DigitalEditor::end_edit()
-{
-    if (record != nullptr)
-        record->set_listener(nullptr);
-    record = nullptr;
+    bind(new_record, ControlList::get().find_digital(index), &channel_field);
 }
 
 void DigitalEditor::on_change()

@@ -1,21 +1,19 @@
 #pragma once
 
 #include "model/ModelDigital.h"
-#include "views/ControlEditor.h"
+#include "views/RecordEditor.h"
 
 // Edits the MIDI channel, message type, toggle flag, number and on/off values of
 // one button. Every change is written into the record at once; an emptied field
 // writes the lowest value of its range.
-class DigitalEditor : public ControlEditor
+class DigitalEditor : public RecordEditor<ModelDigital>
 {
 public:
     DigitalEditor();
-    ~DigitalEditor() override;
 
     // Starts editing the record of button index (its layout name becomes the
     // title) and puts the focus into MIDI CHANNEL with its text selected.
     void begin_edit(int index, ModelDigital* record);
-    void end_edit();
 
     void on_change() override;
 
@@ -26,7 +24,6 @@ public:
     void on_return(const SelectionBox& box) override;
 
 private:
-    ModelDigital* record = nullptr;
     juce::Label channel_caption;
     juce::Label mode_caption;
     juce::Label toggle_caption;

@@ -11,28 +11,9 @@ LEDEditor::LEDEditor()
     finish_construction();
 }
 
-LEDEditor::~LEDEditor()
-{
-    end_edit();
-}
-
 void LEDEditor::begin_edit(int index, ModelLED* new_record)
 {
-    end_edit();
-    record = new_record;
-    if (record == nullptr)
-        return;
-    if (const auto* control = ControlList::get().find_led(index))
-        set_title(control->name());
-    on_change();
-    record->set_listener(this);
-}
-
-void LEDEditor::end_edit()
-{
-    if (record != nullptr)
-        record->set_listener(nullptr);
-    record = nullptr;
+    bind(new_record, ControlList::get().find_led(index), nullptr);
 }
 
 void LEDEditor::on_change()

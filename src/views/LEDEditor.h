@@ -1,20 +1,18 @@
 #pragma once
 
 #include "model/ModelLED.h"
-#include "views/ControlEditor.h"
+#include "views/RecordEditor.h"
 
 // Edits the MIDI channel, message type, Ableton mode and number of the LED under
 // a button. Unlike the other editors it leaves the keyboard focus where it is
 // when it starts editing: the button editor beside it takes it.
-class LEDEditor : public ControlEditor
+class LEDEditor : public RecordEditor<ModelLED>
 {
 public:
     LEDEditor();
-    ~LEDEditor() override;
 
     // Starts editing the record of LED index; its layout name becomes the title.
     void begin_edit(int index, ModelLED* record);
-    void end_edit();
 
     void on_change() override;
 
@@ -25,7 +23,6 @@ public:
     void on_return(const SelectionBox& box) override;
 
 private:
-    ModelLED* record = nullptr;
     juce::Label channel_caption;
     juce::Label mode_caption;
     juce::Label ableton_caption;
