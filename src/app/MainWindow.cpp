@@ -1,12 +1,15 @@
 #include "app/MainWindow.h"
 
 #include "app/Commands.h"
+#include "device/SystemMIDIPorts.h"
 
-MainWindow::MainWindow()
+MainWindow::MainWindow() : MainWindow(std::make_shared<SystemMIDIPorts>()) {}
+
+MainWindow::MainWindow(std::shared_ptr<MIDIPorts> midi_ports)
     : juce::DocumentWindow("ZELTA Editor", juce::Colours::black,
                            juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
 {
-    content = std::make_unique<MainComponent>();
+    content = std::make_unique<MainComponent>(std::move(midi_ports));
     setContentNonOwned(content.get(), false);
     setBounds(0, 0, content->ideal_width(), content->ideal_height());
     setResizable(false, false);

@@ -9,7 +9,10 @@
 class MainWindow : public juce::DocumentWindow
 {
 public:
+    // A window whose editor reaches the controller through the system's MIDI ports.
     MainWindow();
+    // A window whose editor reaches the controller through the given ports.
+    explicit MainWindow(std::shared_ptr<MIDIPorts> midi_ports);
     ~MainWindow() override;
 
     void resized() override;

@@ -1,11 +1,15 @@
 #include "app/ZELTAApp.h"
 
-ZELTAApp::ZELTAApp()
+#include "device/SystemMIDIPorts.h"
+
+ZELTAApp::ZELTAApp() : ZELTAApp(std::make_shared<SystemMIDIPorts>()) {}
+
+ZELTAApp::ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports)
 {
     juce::LookAndFeel::setDefaultLookAndFeel(&look_and_feel);
     // Fonts made before now were resolved through the framework's own look and feel.
     juce::Typeface::clearTypefaceCache();
-    window = std::make_unique<MainWindow>();
+    window = std::make_unique<MainWindow>(std::move(midi_ports));
 }
 
 ZELTAApp::~ZELTAApp()

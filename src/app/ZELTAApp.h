@@ -9,6 +9,8 @@ class ZELTAApp : public juce::JUCEApplication
 {
 public:
     ZELTAApp();
+    // An application whose editor reaches the controller through the given ports.
+    explicit ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports);
     ~ZELTAApp() override;
 
     const juce::String getApplicationName() override { return "ZELTA Editor"; }
@@ -19,6 +21,8 @@ public:
     void shutdown() override;
     void anotherInstanceStarted(const juce::String& command_line) override;
     void systemRequestedQuit() override;
+
+    MainWindow* main_window() const { return window.get(); }
 
 private:
     // The default look and feel from before the window exists until after it is gone.

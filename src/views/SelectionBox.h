@@ -21,6 +21,9 @@ public:
     // Shows choice index (-1 or an existing index) and reports it, unless it is
     // already shown.
     void set_selected(int index);
+    int selected_index() const { return selected; }
+    // The choice shown; empty when none is.
+    juce::String text() const { return choices[selected]; }
 
     void paint(juce::Graphics& g) override;
     void mouseDown(const juce::MouseEvent& event) override;

@@ -1,0 +1,425 @@
+#include "EndToEndHost.h"
+
+#include "chrome/AboutComponent.h"
+#include "layout/Control.h"
+#include "views/SelectionBox.h"
+
+#include <iostream>
+
+#include <sys/resource.h>
+
+namespace
+{
+const char* const DEVICE_NAME = "ZELTA";
+// A port listed before the controller's, as the system's MIDI through port is.
+const char* const THROUGH_NAME = "Midi Through Port-0";
+
+ControllerEmulator::Kind kind_of(const juce::String& word)
+{
+    if (word == "digital")
+        return ControllerEmulator::DIGITAL;
+    if (word == "led")
+        return ControllerEmulator::LED;
+    return ControllerEmulator::ANALOG;
+}
+
+juce::String bytes_of(const ControllerEmulator::Settings& s)
+{
+    return juce::String(s.channel) + " " + juce::String(s.mode) + " " + juce::String(s.number) + " " +
+           juce::String(s.first) + " " + juce::String(s.second);
+}
+
+juce::String bounds_of(const juce::Component& c)
+{
+    const auto r = c.getScreenBounds();
+    return juce::String(r.getX()) + " " + juce::String(r.getY()) + " " + juce::String(r.getWidth()) + " " +
+           juce::String(r.getHeight());
+}
+
+// One thing the screen shows: the scope it is in, what names it (a field's or a
+// choice box's component name, else the caption beside it; a button's text) and
+// the text it shows.
+struct Shown
+{
+    juce::String key;
+    juce::String text;
+    juce::Component* component;
+};
+
+bool is_value_widget(juce::Component* c)
+{
+    return dynamic_cast<juce::Label*>(c) != nullptr || dynamic_cast<juce::TextEditor*>(c) != nullptr ||
+           dynamic_cast<juce::ComboBox*>(c) != nullptr || dynamic_cast<SelectionBox*>(c) != nullptr;
+}
+
+juce::String text_of(juce::Component* c)
+{
+    if (auto* label = dynamic_cast<juce::Label*>(c))
+        return label->getText();
+    if (auto* field = dynamic_cast<juce::TextEditor*>(c))
+        return field->getText();
+    if (auto* box = dynamic_cast<juce::ComboBox*>(c))
+        return box->getText();
+    if (auto* choice = dynamic_cast<SelectionBox*>(c))
+        return choice->text();
+    return {};
+}
+
+// What a showing group of widgets shows. With a title, the first label is the
+// title. Every other label captions the nearest widget to its right on its row
+// (a field, a choice box or a label that holds a value), which is then named by
+// its component name or else by the caption; a label with nothing beside it
+// stands for itself. Buttons are named by their text.
+void collect(juce::Component& group, const juce::String& scope, bool titled, juce::Array<Shown>& out)
+{
+    if (!group.isShowing())
+        return;
+    juce::Array<juce::Component*> widgets;
+    for (auto* child : group.getChildren())
+    {
+        if (!child->isShowing())
+            continue;
+        if (auto* button = dynamic_cast<juce::Button*>(child))
+            out.add({scope + "." + button->getButtonText(), button->getButtonText(), button});
+        else if (is_value_widget(child))
+            widgets.add(child);
+        else
+            collect(*child, scope, false, out);
+    }
+    if (titled)
+        for (auto* w : widgets)
+            if (dynamic_cast<juce::Label*>(w) != nullptr)
+            {
+                out.add({scope + ".title", text_of(w), w});
+                widgets.removeFirstMatchingValue(w);
+                break;
+            }
+
+    std::stable_sort(widgets.begin(), widgets.end(),
+                     [](juce::Component* a, juce::Component* b) { return a->getX() < b->getX(); });
+    juce::Array<juce::Component*> taken;
+    for (auto* w : widgets)
+    {
+        auto* caption = dynamic_cast<juce::Label*>(w);
+        if (caption == nullptr || taken.contains(w))
+            continue;
+        juce::Component* partner = nullptr;
+        for (auto* other : widgets)
+        {
+            if (other == w || taken.contains(other) || other->getX() <= w->getX() ||
+                std::abs(other->getBounds().getCentreY() - w->getBounds().getCentreY()) > w->getHeight() / 2)
+                continue;
+            if (partner == nullptr || other->getX() < partner->getX())
+                partner = other;
+        }
+        taken.add(w);
+        if (partner == nullptr)
+        {
+            out.add({scope + "." + caption->getText(), caption->getText(), caption});
+            continue;
+        }
+        taken.add(partner);
+        const auto name = dynamic_cast<juce::Label*>(partner) == nullptr && partner->getName().isNotEmpty()
+                              ? partner->getName()
+                              : caption->getText();
+        out.add({scope + "." + name, text_of(partner), partner});
+    }
+}
+} // namespace
+
+EndToEndRig::EndToEndRig() : ports(std::make_shared<VirtualMIDIPorts>())
+{
+    ports->add_device(THROUGH_NAME, [](const juce::MidiMessage&) {});
+    controller = std::make_unique<VirtualController>(*ports, DEVICE_NAME);
+}
+
+EndToEndHost::EndToEndHost() : ZELTAApp(ports) {}
+
+EndToEndHost::~EndToEndHost() = default;
+
+void EndToEndHost::initialise(const juce::String& command_line)
+{
+    ZELTAApp::initialise(command_line);
+    pipe = std::make_unique<Pipe>(*this);
+    if (!pipe->connectToPipe(command_line.trim().unquoted(), -1))
+    {
+        std::cerr << "The end-to-end host could not reach its pipe.\n";
+        setApplicationReturnValue(2);
+        quit();
+    }
+}
+
+void EndToEndHost::shutdown()
+{
+    pipe.reset();
+    ZELTAApp::shutdown();
+}
+
+void EndToEndHost::Pipe::connectionLost()
+{
+    // The test is gone: nobody is left to close the window.
+    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+}
+
+void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
+{
+    // Every reply starts with '>': the pipe does not carry an empty message.
+    const auto answer = ">" + owner.reply(message.toString());
+    sendMessage(juce::MemoryBlock(answer.toRawUTF8(), answer.getNumBytesAsUTF8()));
+}
+
+// Commands (words separated by spaces; "?" replies mean: not understood):
+//   origin                    the main component's top left on the screen: x y
+//   size                      the main component's width and height
+//   texts                     every shown text, one "scope.key=text" a line; scopes
+//                             are ports, analog, button, led, monitor and main
+//   find scope.key            the screen bounds of that widget: x y w h, or nothing;
+//                             "find monitor" gives the monitor's
+//   items scope.key           a choice box's choices, one a line
+//   menu                      the items of an open popup menu, "x y w h text" a line
+//   dialog                    the fields and buttons of other windows (a file
+//                             chooser), "x y w h field|button text" a line
+//   focus                     the component name of the widget with the keyboard focus
+//   state                     the link's state: 0, 1 or 2
+//   caption                   the caption text and its opacity, "text|alpha"
+//   prompt                    1 when the connect prompt shows, else 0
+//   about                     0, or 1 with the about box's screen bounds and the
+//                             firmware text it shows, while the about dialog shows
+//   lamp                      1 while the monitor's lamp is lit
+//   selected                  the name of the control selected on the picture
+//   received / clear          what the emulator received, one message in hex a
+//                             line / forget it
+//   emu current|stored|factory analog|digital|led i    its settings bytes
+//   set analog|digital|led i ch mode number first second   changes them
+//   model analog|digital|led i  the model's record, as the file writes it
+//   move i position / press i the emulator moves a control or presses a button
+//   silent / answer           the emulator stops / starts answering
+//   unplug / plug             the emulator's ports leave / join the lists
+//   firmware text             the emulator's firmware text from now on
+//   cpu                       this process's CPU time so far, in microseconds
+//   quit                      closes the window as its close button does
+juce::String EndToEndHost::reply(const juce::String& command)
+{
+    auto words = juce::StringArray::fromTokens(command, " ", "");
+    const auto verb = words[0];
+    auto* main = main_window()->main_component();
+    auto* panel = main->control_panel();
+
+    auto shown = [main, panel]
+    {
+        juce::Array<Shown> out;
+        collect(*main->port_chooser(), "ports", false, out);
+        collect(*panel->analog_editor(), "analog", true, out);
+        collect(*panel->digital_editor(), "button", true, out);
+        collect(*panel->led_editor(), "led", true, out);
+        collect(*panel->monitor_editor(), "monitor", true, out);
+        collect(*panel->machine_group(), "main", false, out);
+        collect(*panel->computer_group(), "main", false, out);
+        return out;
+    };
+
+    if (verb == "origin")
+    {
+        const auto p = main->getScreenPosition();
+        return juce::String(p.x) + " " + juce::String(p.y);
+    }
+    if (verb == "texts")
+    {
+        juce::StringArray lines;
+        for (const auto& s : shown())
+            lines.add(s.key + "=" + s.text);
+        return lines.joinIntoString("\n");
+    }
+    if (verb == "find" || verb == "items")
+    {
+        const auto key = command.fromFirstOccurrenceOf(" ", false, false);
+        if (key == "monitor")
+            return bounds_of(*panel->monitor_editor());
+        for (const auto& s : shown())
+        {
+            if (s.key != key)
+                continue;
+            if (verb == "find")
+                return bounds_of(*s.component);
+            juce::StringArray items;
+            if (auto* box = dynamic_cast<juce::ComboBox*>(s.component))
+                for (int i = 0; i < box->getNumItems(); ++i)
+                    items.add(box->getItemText(i));
+            return items.joinIntoString("\n");
+        }
+        return {};
+    }
+    if (verb == "menu")
+    {
+        juce::StringArray lines;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* other = desktop.getComponent(i);
+            if (other == main_window() || !other->isShowing())
+                continue;
+            std::function<void(juce::Component&)> walk = [&](juce::Component& c)
+            {
+                for (auto* item : c.getChildren())
+                {
+                    if (auto* handler = item->getAccessibilityHandler();
+                        handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+                        lines.add(bounds_of(*item) + " " + handler->getTitle());
+                    walk(*item);
+                }
+            };
+            walk(*other);
+        }
+        return lines.joinIntoString("\n");
+    }
+    if (verb == "dialog")
+    {
+        juce::StringArray lines;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+        {
+            auto* other = desktop.getComponent(i);
+            if (other == main_window() || !other->isShowing())
+                continue;
+            std::function<void(juce::Component&)> walk = [&](juce::Component& c)
+            {
+                for (auto* child : c.getChildren())
+                {
+                    if (!child->isShowing())
+                        continue;
+                    if (auto* field = dynamic_cast<juce::TextEditor*>(child))
+                        lines.add(bounds_of(*field) + " field " + field->getText());
+                    else if (auto* button = dynamic_cast<juce::Button*>(child))
+                        lines.add(bounds_of(*button) + " button " + button->getButtonText());
+                    walk(*child);
+                }
+            };
+            walk(*other);
+        }
+        return lines.joinIntoString("\n");
+    }
+    if (verb == "size")
+        return juce::String(main->getWidth()) + " " + juce::String(main->getHeight());
+    if (verb == "focus")
+    {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        return focused != nullptr ? focused->getName() : juce::String();
+    }
+    if (verb == "state")
+        return juce::String((int)main->link()->state());
+    if (verb == "caption")
+    {
+        auto* view = main->panel_view();
+        return view->caption() + "|" + juce::String(view->caption_alpha());
+    }
+    if (verb == "prompt")
+        return main->connect_prompt()->isVisible() ? "1" : "0";
+    if (verb == "about")
+    {
+        for (auto* child : main->getChildren())
+            for (auto* box : child->getChildren())
+                if (auto* about = dynamic_cast<AboutComponent*>(box); about != nullptr && child->isVisible())
+                    return "1 " + bounds_of(*about) + " " + about->firmware_text();
+        return "0";
+    }
+    if (verb == "selected")
+    {
+        const auto* control = main->panel_view()->selected();
+        return control != nullptr ? control->name() : juce::String();
+    }
+    if (verb == "lamp")
+        return panel->monitor_editor()->activity() ? "1" : "0";
+    if (verb == "received")
+    {
+        juce::StringArray lines;
+        if (controller != nullptr)
+            for (const auto& m : controller->received())
+                lines.add(juce::String::toHexString(m.getRawData(), m.getRawDataSize(), 0).toUpperCase());
+        return lines.joinIntoString("\n");
+    }
+    if (verb == "clear")
+    {
+        if (controller != nullptr)
+            controller->clear_received();
+        return "ok";
+    }
+    if (verb == "emu" && controller != nullptr)
+    {
+        const auto kind = kind_of(words[2]);
+        const int index = words[3].getIntValue();
+        if (words[1] == "stored")
+            return bytes_of(controller->stored(kind, index));
+        if (words[1] == "factory")
+            return bytes_of(controller->factory(kind, index));
+        return bytes_of(controller->current(kind, index));
+    }
+    if (verb == "set" && controller != nullptr && words.size() == 8)
+    {
+        ControllerEmulator::Settings s;
+        s.channel = (juce::uint8)words[3].getIntValue();
+        s.mode = (juce::uint8)words[4].getIntValue();
+        s.number = (juce::uint8)words[5].getIntValue();
+        s.first = (juce::uint8)words[6].getIntValue();
+        s.second = (juce::uint8)words[7].getIntValue();
+        controller->set_current(kind_of(words[1]), words[2].getIntValue(), s);
+        return "ok";
+    }
+    if (verb == "model")
+    {
+        auto* model = main->configuration();
+        const int index = words[2].getIntValue();
+        juce::XmlElement e("RECORD");
+        if (words[1] == "digital")
+            model->digital(index)->write(&e);
+        else if (words[1] == "led")
+            model->led(index)->write(&e);
+        else
+            model->analog(index)->write(&e);
+        return e.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader());
+    }
+    if (verb == "move" && controller != nullptr)
+    {
+        controller->move_analog(words[1].getIntValue(), words[2].getIntValue());
+        return "ok";
+    }
+    if (verb == "press" && controller != nullptr)
+    {
+        controller->press_button(words[1].getIntValue());
+        return "ok";
+    }
+    if ((verb == "silent" || verb == "answer") && controller != nullptr)
+    {
+        controller->set_fault(verb == "silent" ? ControllerEmulator::Fault::SILENT
+                                               : ControllerEmulator::Fault::NONE);
+        return "ok";
+    }
+    if (verb == "unplug")
+    {
+        controller.reset();
+        return "ok";
+    }
+    if (verb == "plug")
+    {
+        if (controller == nullptr)
+            controller = std::make_unique<VirtualController>(*ports, DEVICE_NAME);
+        return "ok";
+    }
+    if (verb == "firmware" && controller != nullptr)
+    {
+        controller->set_firmware(command.fromFirstOccurrenceOf(" ", false, false));
+        return "ok";
+    }
+    if (verb == "cpu")
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        const auto micros = [](const timeval& t) { return (juce::int64)t.tv_sec * 1000000 + t.tv_usec; };
+        return juce::String(micros(usage.ru_utime) + micros(usage.ru_stime));
+    }
+    if (verb == "quit")
+    {
+        main_window()->closeButtonPressed();
+        return "ok";
+    }
+    return "?";
+}

@@ -1,0 +1,687 @@
+// The whole editor in its own process and window, driven only from outside as a
+// user drives it: real pointer and key events (xdotool) and screenshots. The host
+// answers what the emulator behind its ports received and what the screen shows.
+#include "HostProcess.h"
+#include "XSession.h"
+
+#include "chrome/AboutComponent.h"
+#include "chrome/Palette.h"
+#include "layout/ControlList.h"
+#include "model/Model.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace
+{
+constexpr int CONTENT_WIDTH = 1112;
+constexpr int CONTENT_HEIGHT = 626;
+// The panel picture sits 6 pixels into the content.
+constexpr int PICTURE_X = 6;
+constexpr int PICTURE_Y = 6;
+
+// A settings message as the controller expects it, in hex as the host reports it.
+juce::String settings_message(int command, int index, std::initializer_list<int> payload)
+{
+    juce::String hex = "F0002113" + juce::String::toHexString(0x01).paddedLeft('0', 2) +
+                       juce::String::toHexString(command).paddedLeft('0', 2) +
+                       juce::String::toHexString(index).paddedLeft('0', 2);
+    for (int b : payload)
+        hex << juce::String::toHexString(b).paddedLeft('0', 2);
+    return (hex + "F7").toUpperCase();
+}
+
+juce::String analog_message(int index, int channel_byte, int mode, int number, int min, int max)
+{
+    // Four constant bytes follow the range.
+    return settings_message(0x07, index, {channel_byte, mode, number, min, max, 0x00, 0x0A, 0x1F, 0x1F});
+}
+
+juce::String digital_message(int index, int channel_byte, int mode, int number, int on, int off)
+{
+    return settings_message(0x05, index, {channel_byte, mode, number, on, off});
+}
+
+juce::String led_message(int index, int channel_byte, int mode, int number)
+{
+    return settings_message(0x09, index, {channel_byte, mode, number});
+}
+
+bool near(juce::Colour a, juce::Colour b, int tolerance = 6)
+{
+    return std::abs(a.getRed() - b.getRed()) <= tolerance &&
+           std::abs(a.getGreen() - b.getGreen()) <= tolerance &&
+           std::abs(a.getBlue() - b.getBlue()) <= tolerance;
+}
+
+juce::StringArray lines_of(const juce::String& text)
+{
+    return juce::StringArray::fromLines(text.trim());
+}
+
+const Control* control_named(const juce::String& name)
+{
+    const auto& layout = ControlList::get();
+    for (int id = 0; id < 35; ++id)
+        if (auto* c = layout.find_analog(id); c != nullptr && c->name() == name)
+            return c;
+    for (int id = 0; id < 24; ++id)
+        if (auto* c = layout.find_digital(id); c != nullptr && c->name() == name)
+            return c;
+    return nullptr;
+}
+
+class EndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(x.open()) << "no X display";
+        host = std::make_unique<HostProcess>(ZELTA_E2E_HOST);
+        ASSERT_TRUE(host->running()) << "the host did not start";
+        // The window is on the screen once its content has a place there.
+        const auto reply =
+            host->ask_until("origin", [](const juce::String& r) { return r.isNotEmpty() && r != "0 0"; });
+        const auto xy = juce::StringArray::fromTokens(reply, " ", "");
+        origin = {xy[0].getIntValue(), xy[1].getIntValue()};
+        ASSERT_TRUE(host->wait_for("prompt", "1"));
+        // Until its first frame is painted the window is black.
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (x.grab({origin.x, origin.y, 4, 4}).getPixelAt(2, 2) == juce::Colours::black)
+        {
+            ASSERT_LT(juce::Time::getMillisecondCounter(), deadline) << "the window was never painted";
+            juce::Thread::sleep(50);
+        }
+    }
+
+    void TearDown() override
+    {
+        if (host != nullptr && host->running())
+        {
+            EXPECT_EQ(host->quit(), 0) << "the host did not end cleanly";
+        }
+    }
+
+    // Pointer and keys, in the main component's coordinates.
+    void click_at(int cx, int cy) { ASSERT_TRUE(x.click(origin.x + cx, origin.y + cy)); }
+
+    void click_control(const juce::String& name)
+    {
+        const auto* control = control_named(name);
+        ASSERT_NE(control, nullptr) << name.toStdString();
+        const auto centre = control->image_rectangle().getCentre();
+        click_at(PICTURE_X + centre.x, PICTURE_Y + centre.y);
+        ASSERT_TRUE(host->wait_for("selected", name));
+    }
+
+    juce::Rectangle<int> bounds(const juce::String& key)
+    {
+        const auto b = juce::StringArray::fromTokens(host->ask("find " + key), " ", "");
+        if (b.size() != 4)
+            return {};
+        return {b[0].getIntValue(), b[1].getIntValue(), b[2].getIntValue(), b[3].getIntValue()};
+    }
+
+    // Clicks a widget the screen shows: "scope.key" as the host's texts name it.
+    void click_widget(const juce::String& key)
+    {
+        const auto b = bounds(key);
+        ASSERT_FALSE(b.isEmpty()) << "not on the screen: " << key.toStdString();
+        ASSERT_TRUE(x.click(b.getCentreX(), b.getCentreY()));
+    }
+
+    // Clicks a field, selects what it holds and types over it.
+    void type_into(const juce::String& key, const juce::String& text)
+    {
+        click_widget(key);
+        ASSERT_TRUE(host->wait_for("focus", key.fromFirstOccurrenceOf(".", false, false)));
+        ASSERT_TRUE(x.key("ctrl+a"));
+        ASSERT_TRUE(x.type(text));
+    }
+
+    // Opens a choice box with a click and clicks one of its choices.
+    void choose(const juce::String& key, const juce::String& item)
+    {
+        juce::String menu;
+        for (int attempt = 0; attempt < 3 && text(key) != item; ++attempt)
+        {
+            if (host->ask("menu").isEmpty())
+                click_widget(key);
+            menu = host->ask_until(
+                "menu", [](const juce::String& r) { return r.isNotEmpty(); }, 5000);
+            // A menu takes no click in its first quarter second, so that the
+            // click that opened it cannot pick an item.
+            juce::Thread::sleep(400);
+            for (const auto& line : lines_of(menu))
+            {
+                auto words = juce::StringArray::fromTokens(line, " ", "");
+                if (words.size() < 5 || words.joinIntoString(" ", 4) != item)
+                    continue;
+                const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
+                                             words[2].getIntValue(), words[3].getIntValue());
+                ASSERT_TRUE(x.hover_and_click(b.getCentreX(), b.getCentreY()));
+                break;
+            }
+            host->wait_for("menu", "", 3000);
+        }
+        ASSERT_EQ(text(key), item) << "choices: " << menu;
+        ASSERT_TRUE(host->wait_for("menu", "")) << host->ask("menu");
+    }
+
+    // Clicks a choice box, which steps through its choices, until it shows item.
+    void step_to(const juce::String& key, const juce::String& item)
+    {
+        for (int clicks = 0; clicks < 4 && text(key) != item; ++clicks)
+        {
+            const auto before = text(key);
+            click_widget(key);
+            host->ask_until(
+                "texts", [&](const juce::String&) { return text(key) != before; }, 5000);
+        }
+        ASSERT_EQ(text(key), item) << key;
+    }
+
+    std::map<juce::String, juce::String> texts()
+    {
+        std::map<juce::String, juce::String> shown;
+        for (const auto& line : lines_of(host->ask("texts")))
+            shown[line.upToFirstOccurrenceOf("=", false, false)] =
+                line.fromFirstOccurrenceOf("=", false, false);
+        return shown;
+    }
+
+    juce::String text(const juce::String& key)
+    {
+        const auto shown = texts();
+        const auto it = shown.find(key);
+        return it == shown.end() ? juce::String("<not shown>") : it->second;
+    }
+
+    // Waits until a widget shows the text.
+    bool shows(const juce::String& key, const juce::String& expected)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (text(key) != expected)
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::Thread::sleep(20);
+        }
+        return true;
+    }
+
+    // What the emulator received, less the keep-alive pings.
+    juce::StringArray received()
+    {
+        juce::StringArray messages;
+        for (const auto& m : lines_of(host->ask("received")))
+            if (m != "F000211301"
+                     "15F7")
+                messages.add(m);
+        return messages;
+    }
+
+    // Waits until the emulator has received this many messages since the last
+    // clear; what it received.
+    juce::StringArray received_count(int count)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
+        while (received().size() < count && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep(20);
+        return received();
+    }
+
+    // What the window's content shows now; kept beside the test binary for people.
+    juce::Image screenshot(const juce::String& name)
+    {
+        // Let a repaint that is under way reach the screen.
+        juce::Thread::sleep(150);
+        const auto picture = x.grab({origin.x, origin.y, CONTENT_WIDTH, CONTENT_HEIGHT});
+        const juce::File folder(ZELTA_E2E_SCREENS);
+        folder.createDirectory();
+        const auto file = folder.getChildFile(name + ".png");
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(picture, out);
+        return picture;
+    }
+
+    // Picks the controller's ports in both lists and connects, as a user does;
+    // returns once the link is up and, unless told not to wait, once the whole
+    // configuration was read: the last LED, read last, is set apart first.
+    void connect_to_zelta(bool wait_for_sync = true)
+    {
+        if (wait_for_sync)
+            set_emulator("led", 23, {0x0F, 0x02, 99, 0, 0});
+        choose("ports.MIDI INPUT", "ZELTA");
+        choose("ports.MIDI OUTPUT", "ZELTA");
+        ASSERT_EQ(text("ports.MIDI INPUT"), "ZELTA");
+        ASSERT_EQ(text("ports.MIDI OUTPUT"), "ZELTA");
+        click_widget("ports.CONNECT");
+        ASSERT_TRUE(host->wait_for("state", "2"));
+        ASSERT_TRUE(host->wait_for("prompt", "0"));
+        if (!wait_for_sync)
+            return;
+        const auto synced = [](const juce::String& r)
+        { return r.contains("channel=\"16\"") && r.contains("number=\"99\""); };
+        ASSERT_TRUE(synced(host->ask_until("model led 23", synced)));
+    }
+
+    // Sets one of the emulator's controls: kind, index and its five bytes.
+    void set_emulator(const juce::String& kind, int index, std::initializer_list<int> bytes)
+    {
+        juce::String command = "set " + kind + " " + juce::String(index);
+        for (int b : bytes)
+            command << " " << b;
+        ASSERT_EQ(host->ask(command), "ok");
+    }
+
+    juce::Colour pixel(const juce::Image& picture, int cx, int cy) { return picture.getPixelAt(cx, cy); }
+
+    // The monitor's lamp: a green dot of the font's height less two in the
+    // monitor's top right corner.
+    juce::Rectangle<int> lamp_area()
+    {
+        const auto monitor = bounds("monitor");
+        return {monitor.getRight() - 9, monitor.getY(), 9, 9};
+    }
+
+    static bool lamp_green(const juce::Image& lamp) { return near(lamp.getPixelAt(4, 4), GREEN_COLOUR); }
+
+    // Answers the file chooser that is up: the whole path into its file name
+    // field, then Return (or its button, where Return did not end it).
+    void answer_file_dialog(const juce::File& file)
+    {
+        const auto fields = [this]
+        {
+            juce::Array<std::pair<juce::Rectangle<int>, juce::String>> found;
+            for (const auto& line : lines_of(host->ask("dialog")))
+            {
+                auto words = juce::StringArray::fromTokens(line, " ", "");
+                if (words.size() < 5)
+                    continue;
+                const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
+                                             words[2].getIntValue(), words[3].getIntValue());
+                found.add({b, words.joinIntoString(" ", 4)});
+            }
+            return found;
+        };
+        host->ask_until("dialog", [](const juce::String& r) { return r.contains(" field"); });
+        juce::Rectangle<int> name_field;
+        for (const auto& [b, what] : fields())
+            if (what.startsWith("field") && b.getY() > name_field.getY())
+                name_field = b;
+        ASSERT_FALSE(name_field.isEmpty()) << "no file chooser: " << host->ask("dialog");
+        ASSERT_TRUE(x.click(name_field.getCentreX(), name_field.getCentreY()));
+        juce::Thread::sleep(200);
+        ASSERT_TRUE(x.key("ctrl+a"));
+        ASSERT_TRUE(x.type(file.getFullPathName()));
+        ASSERT_TRUE(x.key("Return"));
+        if (host->wait_for("dialog", "", 3000))
+            return;
+        for (const auto& [b, what] : fields())
+        {
+            if (what == "button Save" || what == "button Open")
+            {
+                ASSERT_TRUE(x.click(b.getCentreX(), b.getCentreY()));
+            }
+        }
+        ASSERT_TRUE(host->wait_for("dialog", "")) << host->ask("dialog");
+    }
+
+    XSession x;
+    std::unique_ptr<HostProcess> host;
+    juce::Point<int> origin;
+};
+
+TEST_F(EndToEnd, StartsWithThePromptAndConnectsToTheControllerPickedInTheLists)
+{
+    // The prompt covers the window: a light veil over the dark margin.
+    EXPECT_EQ(host->ask("size"), juce::String(CONTENT_WIDTH) + " " + juce::String(CONTENT_HEIGHT));
+    const auto prompt = screenshot("prompt");
+    const auto veil = DARK_COLOUR.interpolatedWith(LIGHT_COLOUR, 0.7f);
+    EXPECT_TRUE(near(pixel(prompt, 2, 2), veil)) << pixel(prompt, 2, 2).toDisplayString(false);
+    EXPECT_TRUE(near(pixel(prompt, CONTENT_WIDTH - 3, CONTENT_HEIGHT - 3), veil));
+
+    // Both lists hold the controller's ports, after the system's through port.
+    for (const auto* list : {"ports.MIDI INPUT", "ports.MIDI OUTPUT"})
+    {
+        EXPECT_EQ(lines_of(host->ask(juce::String("items ") + list)),
+                  juce::StringArray({"Midi Through Port-0", "ZELTA"}))
+            << list;
+    }
+
+    connect_to_zelta(false);
+    const auto connected = screenshot("connected");
+    EXPECT_EQ(host->ask("caption"), "Connected!|1");
+    // The caption box: green, centred near the bottom of the picture.
+    EXPECT_TRUE(near(pixel(connected, PICTURE_X + 550, PICTURE_Y + 402), GREEN_COLOUR));
+    // No veil any more: the margin is dark.
+    EXPECT_TRUE(near(pixel(connected, 2, 2), DARK_COLOUR));
+
+    // The caption fades and goes.
+    ASSERT_TRUE(host->wait_for("caption", "|0"));
+    const auto faded = screenshot("faded");
+    EXPECT_FALSE(near(pixel(faded, PICTURE_X + 550, PICTURE_Y + 402), GREEN_COLOUR));
+
+    // Nothing came from the controller yet: the monitor shows nothing.
+    for (const auto& [key, value] : texts())
+    {
+        if (key.startsWith("monitor.") && key != "monitor.title")
+        {
+            EXPECT_TRUE(value.isEmpty()) << key << " shows " << value;
+        }
+    }
+    EXPECT_EQ(host->ask("lamp"), "0");
+}
+TEST_F(EndToEnd, ShowsTheControllersOwnSettingsAfterConnecting)
+{
+    const int knob = control_named("Knob 6")->id();
+    const int button = control_named("Button 4")->id();
+    set_emulator("analog", knob, {3, 0x12, 77, 10, 100});   // channel 4, CC, inverted
+    set_emulator("digital", button, {9, 0x12, 60, 100, 5}); // channel 10, CC, toggles
+    set_emulator("led", button, {1, 0x11, 50, 0, 0});       // channel 2, note, Ableton mode
+    connect_to_zelta();
+
+    click_control("Knob 6");
+    EXPECT_EQ(text("analog.title"), "KNOB 6");
+    const std::pair<const char*, const char*> analog[]{{"analog.MIDI_CHANNEL", "4"},
+                                                       {"analog.INDEX", "77"},
+                                                       {"analog.MIN_VALUE", "10"},
+                                                       {"analog.MAX_VALUE", "100"},
+                                                       {"analog.RANGE INVERT", "ON"}};
+    for (const auto& [key, value] : analog)
+        EXPECT_EQ(text(key), value) << key;
+
+    click_control("Button 4");
+    EXPECT_EQ(text("button.title"), "BUTTON 4");
+    EXPECT_EQ(text("led.title"), "LED 4");
+    const std::pair<const char*, const char*> pad[]{{"button.MIDI_CHANNEL", "10"}, {"button.MODE", "CC"},
+                                                    {"button.TOGGLE", "ON"},       {"button.NUMBER", "60"},
+                                                    {"button.ON_VALUE", "100"},    {"button.OFF_VALUE", "5"},
+                                                    {"led.MIDI_CHANNEL", "2"},     {"led.MODE", "NOTE"},
+                                                    {"led.ABLETON", "ON"},         {"led.NUMBER", "50"}};
+    for (const auto& [key, value] : pad)
+        EXPECT_EQ(text(key), value) << key;
+}
+
+TEST_F(EndToEnd, TypedSettingsReachTheControllerByteForByte)
+{
+    connect_to_zelta();
+    const int knob = control_named("Knob 6")->id();
+    const int number = 0x10 + knob; // the controller's own number for it
+    click_control("Knob 6");
+    // Selecting the knob puts the keyboard in its first field, all selected.
+    ASSERT_TRUE(host->wait_for("focus", "MIDI_CHANNEL"));
+    ASSERT_EQ(host->ask("clear"), "ok");
+
+    ASSERT_TRUE(x.type("5"));
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "INDEX"));
+    ASSERT_TRUE(x.type("99"));
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "MIN_VALUE"));
+    ASSERT_TRUE(x.type("20"));
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "MAX_VALUE"));
+    // A maximum below the minimum is held back while it is typed...
+    ASSERT_TRUE(x.type("15"));
+    ASSERT_TRUE(shows("analog.MAX_VALUE", "15"));
+    EXPECT_EQ(received().size(), 5);
+    // ...and settled when the field is left: both ends meet, the minimum first.
+    ASSERT_TRUE(x.key("Return"));
+
+    const juce::StringArray expected{
+        analog_message(knob, 4, 0x02, number, 0, 127), // channel 5
+        analog_message(knob, 4, 0x02, 9, 0, 127),      // "9"
+        analog_message(knob, 4, 0x02, 99, 0, 127),     // "99"
+        analog_message(knob, 4, 0x02, 99, 2, 127),     // "2"
+        analog_message(knob, 4, 0x02, 99, 20, 127),    // "20"
+        analog_message(knob, 4, 0x02, 99, 15, 127),    // the minimum comes down
+        analog_message(knob, 4, 0x02, 99, 15, 15),     // then the maximum
+    };
+    EXPECT_EQ(received_count(expected.size()).joinIntoString(" "), expected.joinIntoString(" "));
+    EXPECT_EQ(host->ask("emu current analog " + juce::String(knob)), "4 2 99 15 15");
+    EXPECT_EQ(text("analog.MIN_VALUE"), "15");
+    EXPECT_EQ(text("analog.MAX_VALUE"), "15");
+
+    const auto shot = screenshot("knob-selected");
+    // The selected knob's indicator is green, another's is not.
+    const auto centre = [](const juce::String& name) {
+        return control_named(name)->display_position().getPosition() + juce::Point<int>(PICTURE_X, PICTURE_Y);
+    };
+    EXPECT_TRUE(near(pixel(shot, centre("Knob 6").x - 8, centre("Knob 6").y - 8), GREEN_COLOUR));
+    EXPECT_TRUE(near(pixel(shot, centre("Knob 5").x - 8, centre("Knob 5").y - 8), MID_COLOUR));
+}
+
+TEST_F(EndToEnd, ButtonAndLEDSettingsReachTheController)
+{
+    connect_to_zelta();
+    const int pad = control_named("Button 3")->id();
+    click_control("Button 3");
+    ASSERT_EQ(host->ask("clear"), "ok");
+
+    step_to("button.MODE", "CC");
+    step_to("button.TOGGLE", "ON");
+    type_into("button.NUMBER", "70");
+    type_into("button.ON_VALUE", "90");
+    type_into("button.OFF_VALUE", "12");
+    type_into("led.MIDI_CHANNEL", "3");
+    step_to("led.ABLETON", "ON");
+    type_into("led.NUMBER", "71");
+    // Leaving the last field settles it.
+    click_widget("led.MIDI_CHANNEL");
+
+    const juce::StringArray expected{
+        digital_message(pad, 0, 0x02, 38, 127, 0), // CC
+        digital_message(pad, 0, 0x12, 38, 127, 0), // toggles
+        digital_message(pad, 0, 0x12, 7, 127, 0),  // "7"
+        digital_message(pad, 0, 0x12, 70, 127, 0), // "70"
+        digital_message(pad, 0, 0x12, 70, 9, 0),   // "9"
+        digital_message(pad, 0, 0x12, 70, 90, 0),  // "90"
+        digital_message(pad, 0, 0x12, 70, 90, 1),  // "1"
+        digital_message(pad, 0, 0x12, 70, 90, 12), // "12"
+        led_message(pad, 2, 0x01, 38),             // channel 3
+        led_message(pad, 2, 0x11, 38),             // Ableton mode
+        led_message(pad, 2, 0x11, 7),              // "7"
+        led_message(pad, 2, 0x11, 71),             // "71"
+    };
+    EXPECT_EQ(received_count(expected.size()).joinIntoString(" "), expected.joinIntoString(" "));
+    EXPECT_EQ(host->ask("emu current digital " + juce::String(pad)), "0 18 70 90 12");
+    EXPECT_EQ(host->ask("emu current led " + juce::String(pad)), "2 17 71 0 0");
+    EXPECT_EQ(text("button.NUMBER"), "70");
+    EXPECT_EQ(text("led.ABLETON"), "ON");
+
+    const auto shot = screenshot("button-selected");
+    // The selected pad turns green: its rectangle is copied from the green picture.
+    const auto r = control_named("Button 3")->image_rectangle() + juce::Point<int>(PICTURE_X, PICTURE_Y);
+    const auto other = control_named("Button 2")->image_rectangle() + juce::Point<int>(PICTURE_X, PICTURE_Y);
+    int green = 0, green_elsewhere = 0;
+    for (int dy = 0; dy < r.getHeight(); ++dy)
+        for (int dx = 0; dx < r.getWidth(); ++dx)
+        {
+            green += pixel(shot, r.getX() + dx, r.getY() + dy).getGreen() >
+                     pixel(shot, r.getX() + dx, r.getY() + dy).getRed() + 40;
+            green_elsewhere += pixel(shot, other.getX() + dx, other.getY() + dy).getGreen() >
+                               pixel(shot, other.getX() + dx, other.getY() + dy).getRed() + 40;
+        }
+    EXPECT_GT(green, 50);
+    EXPECT_EQ(green_elsewhere, 0);
+}
+
+TEST_F(EndToEnd, TheMonitorShowsWhatTheControllerSends)
+{
+    connect_to_zelta();
+    const int knob = control_named("Knob 1")->id();
+    const int pad = control_named("Button 2")->id();
+
+    ASSERT_EQ(host->ask("move " + juce::String(knob) + " 127"), "ok");
+    ASSERT_TRUE(shows("monitor.title", "KNOB 1"));
+    EXPECT_EQ(text("monitor.MIDI CHANNEL"), "1");
+    EXPECT_EQ(text("monitor.MESSAGE TYPE"), "CC");
+    EXPECT_EQ(text("monitor.CONTROL ID"), juce::String(0x10 + knob));
+    EXPECT_EQ(text("monitor.VALUE"), "127");
+
+    // The lamp lights for every message and goes out soon after: seen on the
+    // screen while the host says it is lit, and dark once it says it is out.
+    bool seen_lit = false;
+    for (int attempt = 0; attempt < 10 && !seen_lit; ++attempt)
+    {
+        ASSERT_EQ(host->ask("press " + juce::String(pad)), "ok");
+        if (host->ask("lamp") != "1")
+            continue;
+        juce::Thread::sleep(60);
+        const auto shot = x.grab(lamp_area());
+        if (host->ask("lamp") == "1")
+            seen_lit = lamp_green(shot);
+    }
+    EXPECT_TRUE(seen_lit);
+    ASSERT_TRUE(host->wait_for("lamp", "0"));
+    juce::Thread::sleep(150);
+    EXPECT_FALSE(lamp_green(x.grab(lamp_area())));
+
+    ASSERT_TRUE(shows("monitor.title", "BUTTON 2"));
+    EXPECT_EQ(text("monitor.MESSAGE TYPE"), "NOTE");
+    EXPECT_EQ(text("monitor.CONTROL ID"), juce::String(36 + pad));
+}
+
+TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
+{
+    const auto folder = juce::File::createTempFile("e2e-files");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto file = folder.getChildFile("studio.zelta");
+    const int knob = control_named("Knob 2")->id();
+    set_emulator("analog", knob, {6, 0x02, 33, 5, 120});
+    connect_to_zelta();
+
+    click_widget("main.SAVE AS");
+    answer_file_dialog(file);
+    ASSERT_TRUE(host->ask_until("caption", [](const juce::String& r)
+                                { return r.startsWith("The configuration file was saved"); })
+                    .startsWith("The configuration file was saved"));
+    ASSERT_TRUE(file.existsAsFile());
+
+    // Change a setting, then open the file: the file's settings come back into
+    // the editors, and nothing goes to the controller.
+    click_control("Knob 2");
+    type_into("analog.MIDI_CHANNEL", "9");
+    ASSERT_TRUE(host->wait_for("emu current analog " + juce::String(knob), "8 2 33 5 120"));
+    ASSERT_EQ(host->ask("clear"), "ok");
+    click_widget("main.OPEN");
+    answer_file_dialog(file);
+    ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "7"));
+    EXPECT_EQ(text("analog.INDEX"), "33");
+    juce::Thread::sleep(300);
+    EXPECT_TRUE(received().isEmpty()) << received().joinIntoString(" ");
+    EXPECT_EQ(host->ask("emu current analog " + juce::String(knob)), "8 2 33 5 120");
+
+    // The file reads back to what the editor holds, record for record.
+    Model saved(nullptr);
+    ASSERT_TRUE(saved.read(file.loadFileAsString()));
+    for (const auto& [kind, count] :
+         {std::pair<juce::String, int>{"analog", 35}, {"digital", 24}, {"led", 24}})
+        for (int i = 0; i < count; ++i)
+        {
+            juce::XmlElement e("RECORD");
+            if (kind == "analog")
+                saved.analog(i)->write(&e);
+            else if (kind == "digital")
+                saved.digital(i)->write(&e);
+            else
+                saved.led(i)->write(&e);
+            EXPECT_EQ(e.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
+                      host->ask("model " + kind + " " + juce::String(i)));
+        }
+    folder.deleteRecursively();
+}
+
+TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)
+{
+    connect_to_zelta();
+    const int knob = control_named("Knob 1")->id();
+    const auto current = "emu current analog " + juce::String(knob);
+    // The controller's own settings for it: channel 1, CC, its number, 0 to 127.
+    const auto settings = [knob](int channel_byte)
+    { return juce::String(channel_byte) + " 2 " + juce::String(0x10 + knob) + " 0 127"; };
+    click_control("Knob 1");
+    type_into("analog.MIDI_CHANNEL", "7");
+    ASSERT_TRUE(host->wait_for(current, settings(6)));
+
+    click_widget("main.SAVE TO ZELTA");
+    ASSERT_TRUE(host->wait_for("emu stored analog " + juce::String(knob), settings(6)));
+
+    type_into("analog.MIDI_CHANNEL", "3");
+    ASSERT_TRUE(host->wait_for(current, settings(2)));
+    click_widget("main.LOAD FROM ZELTA");
+    ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "7"));
+    EXPECT_EQ(host->ask(current), settings(6));
+
+    click_widget("main.RESET TO DEFAULT");
+    ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "1"));
+    EXPECT_EQ(host->ask(current), host->ask("emu factory analog " + juce::String(knob)));
+}
+
+TEST_F(EndToEnd, RecoversWhenTheControllerFallsSilentOrIsUnplugged)
+{
+    connect_to_zelta();
+    // Silent: the keep-alive gives up and the prompt returns.
+    ASSERT_EQ(host->ask("silent"), "ok");
+    const auto silent_at = juce::Time::getMillisecondCounter();
+    ASSERT_TRUE(host->wait_for("prompt", "1"));
+    RecordProperty("prompt_after_silence_ms", (int)(juce::Time::getMillisecondCounter() - silent_at));
+    EXPECT_EQ(host->ask("state"), "0");
+    ASSERT_EQ(host->ask("answer"), "ok");
+    connect_to_zelta();
+
+    // Unplugged: the ports leave the lists once REFRESH is pressed, and come back.
+    ASSERT_EQ(host->ask("unplug"), "ok");
+    ASSERT_TRUE(host->wait_for("prompt", "1"));
+    click_widget("ports.REFRESH");
+    ASSERT_TRUE(host->wait_for("items ports.MIDI INPUT", "Midi Through Port-0"));
+    ASSERT_EQ(host->ask("plug"), "ok");
+    click_widget("ports.REFRESH");
+    ASSERT_TRUE(host->wait_for("items ports.MIDI INPUT", "Midi Through Port-0\nZELTA"));
+    EXPECT_EQ(host->ask("items ports.MIDI OUTPUT"), "Midi Through Port-0\nZELTA");
+    connect_to_zelta();
+}
+
+TEST_F(EndToEnd, TheAboutBoxShowsTheVersionAndTheFirmwareText)
+{
+    ASSERT_EQ(host->ask("firmware 2.7.1-e2e"), "ok");
+    connect_to_zelta();
+    click_widget("main.ABOUT");
+    const auto reply = host->ask_until("about", [](const juce::String& r) { return r.startsWith("1 "); });
+    const auto words = juce::StringArray::fromTokens(reply, " ", "");
+    ASSERT_EQ(words.size(), 6) << reply;
+    EXPECT_EQ(words[5], "2.7.1-e2e");
+    const juce::Rectangle<int> box(words[1].getIntValue(), words[2].getIntValue(), words[3].getIntValue(),
+                                   words[4].getIntValue());
+    const auto shot = screenshot("about");
+
+    // The screen shows exactly what an about box with this version and firmware
+    // draws, and not what one with another firmware text draws.
+    const auto drawn = x.grab(box);
+    const auto render = [&box](const juce::String& firmware)
+    {
+        AboutComponent about(nullptr);
+        about.setSize(box.getWidth(), box.getHeight());
+        about.setFirmware(firmware);
+        return about.createComponentSnapshot(about.getLocalBounds(), true, 1.0f);
+    };
+    const auto differing = [&drawn](const juce::Image& picture)
+    {
+        int count = 0;
+        for (int y = 0; y < drawn.getHeight(); ++y)
+            for (int x_ = 0; x_ < drawn.getWidth(); ++x_)
+                count += !near(drawn.getPixelAt(x_, y), picture.getPixelAt(x_, y), 8);
+        return count;
+    };
+    EXPECT_EQ(differing(render("2.7.1-e2e")), 0);
+    EXPECT_GT(differing(render("1.0.0")), 0);
+    (void)shot;
+
+    click_at(box.getCentreX() - origin.x, box.getCentreY() - origin.y);
+    ASSERT_TRUE(host->wait_for("about", "0"));
+}
+} // namespace

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_events/juce_events.h>
+
+#include <functional>
+#include <memory>
+#include <sys/types.h>
+
+// The end-to-end host running as a process of its own, and the pipe through which
+// a test asks it things. Its output goes where this process's goes, so that what
+// the sanitizers report shows in the test's log.
+class HostProcess
+{
+public:
+    // Starts the host and waits until it has opened its side of the pipe.
+    explicit HostProcess(const juce::String& executable);
+    // Kills the host if it still runs.
+    ~HostProcess();
+
+    bool running() const { return connected; }
+
+    // One command, its reply; empty when the host did not answer in time.
+    juce::String ask(const juce::String& command, int timeout_ms = 20000);
+    // Asks until the reply satisfies done or the timeout passes; the last reply.
+    juce::String ask_until(const juce::String& command, const std::function<bool(const juce::String&)>& done,
+                           int timeout_ms = 20000);
+    // Asks until the reply is exactly expected; whether it came in time.
+    bool wait_for(const juce::String& command, const juce::String& expected, int timeout_ms = 20000);
+
+    // Closes the window as a user does and waits for the process to end: its exit
+    // status, or -1 when it had to be killed.
+    int quit(int timeout_ms = 30000);
+
+private:
+    class Pipe;
+
+    std::unique_ptr<Pipe> pipe;
+    pid_t pid = -1;
+    bool connected = false;
+};

@@ -1,0 +1,75 @@
+#include "XSession.h"
+
+#include <juce_core/juce_core.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <iostream>
+
+XSession::XSession() : display(XOpenDisplay(nullptr)) {}
+
+XSession::~XSession()
+{
+    if (display != nullptr)
+        XCloseDisplay(display);
+}
+
+bool XSession::xdotool(const juce::StringArray& arguments)
+{
+    juce::StringArray command{"xdotool"};
+    command.addArray(arguments);
+    juce::ChildProcess process;
+    if (!process.start(command, 0))
+        return false;
+    return process.waitForProcessToFinish(20000) && process.getExitCode() == 0;
+}
+
+bool XSession::click(int x, int y) const
+{
+    return xdotool({"mousemove", "--sync", juce::String(x), juce::String(y), "click", "1"});
+}
+
+bool XSession::hover_and_click(int x, int y) const
+{
+    return xdotool({"mousemove", "--sync", juce::String(x), juce::String(y), "sleep", "0.2", "click", "1"});
+}
+
+bool XSession::key(const juce::String& keys) const
+{
+    auto arguments = juce::StringArray::fromTokens(keys, " ", "");
+    arguments.insert(0, "key");
+    arguments.insert(1, "--delay");
+    arguments.insert(2, "40");
+    return xdotool(arguments);
+}
+
+bool XSession::type(const juce::String& text) const
+{
+    return xdotool({"type", "--delay", "40", text});
+}
+
+juce::Image XSession::grab(juce::Rectangle<int> area) const
+{
+    juce::Image picture(juce::Image::RGB, area.getWidth(), area.getHeight(), true);
+    if (display == nullptr)
+        return picture;
+    XImage* shot = XGetImage(display, DefaultRootWindow(display), area.getX(), area.getY(),
+                             (unsigned)area.getWidth(), (unsigned)area.getHeight(), AllPlanes, ZPixmap);
+    if (shot == nullptr)
+    {
+        std::cerr << "The screen could not be read.\n";
+        return picture;
+    }
+    juce::Image::BitmapData pixels(picture, juce::Image::BitmapData::writeOnly);
+    for (int y = 0; y < area.getHeight(); ++y)
+        for (int x = 0; x < area.getWidth(); ++x)
+        {
+            const auto p = XGetPixel(shot, x, y);
+            pixels.setPixelColour(x, y,
+                                  juce::Colour((juce::uint8)((p & shot->red_mask) >> 16),
+                                               (juce::uint8)((p & shot->green_mask) >> 8),
+                                               (juce::uint8)(p & shot->blue_mask)));
+        }
+    XDestroyImage(shot);
+    return picture;
+}

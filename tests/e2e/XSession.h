@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_graphics/juce_graphics.h>
+
+// The X display as a user meets it: real pointer and key events sent with
+// xdotool, and screenshots read back from the server.
+class XSession
+{
+public:
+    XSession();
+    ~XSession();
+
+    bool open() const { return display != nullptr; }
+
+    // Moves the pointer to a point of the screen and clicks the left button there.
+    bool click(int x, int y) const;
+    // The same, with a pause on the spot before the click, as a hand makes
+    // (a popup menu takes an item only once the pointer has been over it).
+    bool hover_and_click(int x, int y) const;
+    // Presses and lets go of keys, as xdotool names them ("Return", "ctrl+a").
+    bool key(const juce::String& keys) const;
+    // Types text, one key after another.
+    bool type(const juce::String& text) const;
+
+    // What the screen shows in the area, as an opaque picture.
+    juce::Image grab(juce::Rectangle<int> area) const;
+
+private:
+    static bool xdotool(const juce::StringArray& arguments);
+
+    struct _XDisplay* display = nullptr;
+};
