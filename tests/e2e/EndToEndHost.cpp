@@ -170,6 +170,7 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 
 // Commands (words separated by spaces; "?" replies mean: not understood):
 //   origin                    the main component's top left on the screen: x y
+//   modal                     1 while a popup menu or dialog holds the input, else 0
 //   size                      the main component's width and height
 //   texts                     every shown text, one "scope.key=text" a line; scopes
 //                             are ports, analog, button, led, monitor and main
@@ -298,6 +299,8 @@ juce::String EndToEndHost::reply(const juce::String& command)
         }
         return lines.joinIntoString("\n");
     }
+    if (verb == "modal")
+        return juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0 ? "1" : "0";
     if (verb == "size")
         return juce::String(main->getWidth()) + " " + juce::String(main->getHeight());
     if (verb == "focus")

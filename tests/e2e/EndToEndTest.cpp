@@ -127,7 +127,12 @@ protected:
     void click_widget(const juce::String& key)
     {
         const auto b = bounds(key);
-        ASSERT_FALSE(b.isEmpty()) << "not on the screen: " << key.toStdString();
+        if (b.isEmpty())
+            screenshot("failed-click");
+        ASSERT_FALSE(b.isEmpty()) << "not on the screen: " << key.toStdString() << "; prompt "
+                                  << host->ask("prompt") << ", state " << host->ask("state") << ", menu "
+                                  << host->ask("menu") << "\n"
+                                  << host->ask("texts");
         ASSERT_TRUE(x.click(b.getCentreX(), b.getCentreY()));
     }
 
@@ -137,7 +142,26 @@ protected:
         click_widget(key);
         ASSERT_TRUE(host->wait_for("focus", key.fromFirstOccurrenceOf(".", false, false)));
         ASSERT_TRUE(x.key("ctrl+a"));
-        ASSERT_TRUE(x.type(text));
+        type_keys(key, text);
+    }
+
+    // Types into the focused field (key names it) one key at a time, each once
+    // the field has taken the one before and sent what it sends: the field reports
+    // its changes later, so keys typed faster than that fold into one report.
+    void type_keys(const juce::String& key, const juce::String& keys)
+    {
+        juce::String typed;
+        for (auto c : keys)
+        {
+            const auto before = received().size();
+            typed << juce::String::charToString(c);
+            ASSERT_TRUE(x.type(juce::String::charToString(c)));
+            ASSERT_TRUE(shows(key, typed)) << key << " does not show " << typed;
+            // A key the rules hold back sends nothing; wait a little for the rest.
+            const auto deadline = juce::Time::getMillisecondCounter() + 500;
+            while (received().size() == before && juce::Time::getMillisecondCounter() < deadline)
+                juce::Thread::sleep(10);
+        }
     }
 
     // Opens a choice box with a click and clicks one of its choices.
@@ -146,6 +170,7 @@ protected:
         juce::String menu;
         for (int attempt = 0; attempt < 3 && text(key) != item; ++attempt)
         {
+            ASSERT_TRUE(host->wait_for("modal", host->ask("menu").isEmpty() ? "0" : "1"));
             if (host->ask("menu").isEmpty())
                 click_widget(key);
             menu = host->ask_until(
@@ -166,7 +191,8 @@ protected:
             host->wait_for("menu", "", 3000);
         }
         ASSERT_EQ(text(key), item) << "choices: " << menu;
-        ASSERT_TRUE(host->wait_for("menu", "")) << host->ask("menu");
+        // The menu is gone once it no longer holds the input.
+        ASSERT_TRUE(host->wait_for("modal", "0"));
     }
 
     // Clicks a choice box, which steps through its choices, until it shows item.
@@ -416,18 +442,17 @@ TEST_F(EndToEnd, TypedSettingsReachTheControllerByteForByte)
     ASSERT_TRUE(host->wait_for("focus", "MIDI_CHANNEL"));
     ASSERT_EQ(host->ask("clear"), "ok");
 
-    ASSERT_TRUE(x.type("5"));
+    type_keys("analog.MIDI_CHANNEL", "5");
     ASSERT_TRUE(x.key("Return"));
     ASSERT_TRUE(host->wait_for("focus", "INDEX"));
-    ASSERT_TRUE(x.type("99"));
+    type_keys("analog.INDEX", "99");
     ASSERT_TRUE(x.key("Return"));
     ASSERT_TRUE(host->wait_for("focus", "MIN_VALUE"));
-    ASSERT_TRUE(x.type("20"));
+    type_keys("analog.MIN_VALUE", "20");
     ASSERT_TRUE(x.key("Return"));
     ASSERT_TRUE(host->wait_for("focus", "MAX_VALUE"));
     // A maximum below the minimum is held back while it is typed...
-    ASSERT_TRUE(x.type("15"));
-    ASSERT_TRUE(shows("analog.MAX_VALUE", "15"));
+    type_keys("analog.MAX_VALUE", "15");
     EXPECT_EQ(received().size(), 5);
     // ...and settled when the field is left: both ends meet, the minimum first.
     ASSERT_TRUE(x.key("Return"));
@@ -453,6 +478,18 @@ TEST_F(EndToEnd, TypedSettingsReachTheControllerByteForByte)
     };
     EXPECT_TRUE(near(pixel(shot, centre("Knob 6").x - 8, centre("Knob 6").y - 8), GREEN_COLOUR));
     EXPECT_TRUE(near(pixel(shot, centre("Knob 5").x - 8, centre("Knob 5").y - 8), MID_COLOUR));
+
+    // The four sections of the panel below the picture end where their dark,
+    // 80 pixels wide title tabs end: CONTROLS, MONITOR, MACHINE, COMPUTER.
+    const int panel_x = 6, tab_y = 450 + 6 + 2;
+    for (const int section_right : {6 + 303, 321 + 273, 606 + 288, 906 + 188})
+    {
+        const int right = panel_x + section_right;
+        EXPECT_TRUE(near(pixel(shot, right - 78, tab_y), DARK_COLOUR)) << right;
+        EXPECT_TRUE(near(pixel(shot, right - 2, tab_y), DARK_COLOUR)) << right;
+        EXPECT_FALSE(near(pixel(shot, right - 82, tab_y), DARK_COLOUR)) << right;
+        EXPECT_FALSE(near(pixel(shot, right + 2, tab_y), DARK_COLOUR)) << right;
+    }
 }
 
 TEST_F(EndToEnd, ButtonAndLEDSettingsReachTheController)

@@ -26,12 +26,12 @@ bool XSession::xdotool(const juce::StringArray& arguments)
 
 bool XSession::click(int x, int y) const
 {
-    return xdotool({"mousemove", "--sync", juce::String(x), juce::String(y), "click", "1"});
+    return xdotool({"mousemove", juce::String(x), juce::String(y), "click", "1"});
 }
 
 bool XSession::hover_and_click(int x, int y) const
 {
-    return xdotool({"mousemove", "--sync", juce::String(x), juce::String(y), "sleep", "0.2", "click", "1"});
+    return xdotool({"mousemove", juce::String(x), juce::String(y), "sleep", "0.2", "click", "1"});
 }
 
 bool XSession::key(const juce::String& keys) const
