@@ -9,7 +9,7 @@ ZELTA_PACKAGES=(
     # the fuzz target: clang and its libFuzzer
     clang libclang-rt-14-dev
     # a display for the window and the window tests, and screenshots
-    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core libxtst-dev
 )
 
 zelta_install_packages()

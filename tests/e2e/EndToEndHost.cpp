@@ -190,6 +190,10 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   selected                  the name of the control selected on the picture
 //   received / clear          what the emulator received, one message in hex a
 //                             line / forget it
+//   times                     when the emulator received each, in milliseconds of
+//                             the monotonic clock all processes share
+//   connect input output      connects to the ports at these indices, as CONNECT
+//                             does with the lists' choices
 //   emu current|stored|factory analog|digital|led i    its settings bytes
 //   set analog|digital|led i ch mode number first second   changes them
 //   model analog|digital|led i  the model's record, as the file writes it
@@ -339,6 +343,20 @@ juce::String EndToEndHost::reply(const juce::String& command)
             for (const auto& m : controller->received())
                 lines.add(juce::String::toHexString(m.getRawData(), m.getRawDataSize(), 0).toUpperCase());
         return lines.joinIntoString("\n");
+    }
+    if (verb == "times")
+    {
+        juce::StringArray lines;
+        if (controller != nullptr)
+            for (auto t : controller->received_times())
+                lines.add(juce::String(t, 3));
+        return lines.joinIntoString("\n");
+    }
+    if (verb == "connect")
+    {
+        // What CONNECT does with the two lists' choices, without the pointer.
+        main->on_midi_connect(words[1].getIntValue(), words[2].getIntValue());
+        return "ok";
     }
     if (verb == "clear")
     {

@@ -4,6 +4,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <iostream>
 
 XSession::XSession() : display(XOpenDisplay(nullptr)) {}
@@ -46,6 +47,19 @@ bool XSession::key(const juce::String& keys) const
 bool XSession::type(const juce::String& text) const
 {
     return xdotool({"type", "--delay", "40", text});
+}
+
+bool XSession::tap(const char* key_name) const
+{
+    if (display == nullptr)
+        return false;
+    const auto code = XKeysymToKeycode(display, XStringToKeysym(key_name));
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    XFlush(display);
+    return true;
 }
 
 juce::Image XSession::grab(juce::Rectangle<int> area) const

@@ -22,6 +22,10 @@ public:
     // Types text, one key after another.
     bool type(const juce::String& text) const;
 
+    // Presses and lets go of one key (an X key symbol name such as "2" or
+    // "BackSpace") from this process, without starting a program: for timing.
+    bool tap(const char* key_name) const;
+
     // What the screen shows in the area, as an opaque picture.
     juce::Image grab(juce::Rectangle<int> area) const;
 

@@ -94,6 +94,7 @@ void ControllerEmulator::release_held()
 void ControllerEmulator::receive(const juce::MidiMessage& message)
 {
     log.push_back(message);
+    log_times.push_back(juce::Time::getMillisecondCounterHiRes());
     if (!message.isSysEx() || message.getSysExDataSize() < HEADER_SIZE)
         return;
     const auto* data = message.getSysExData();

@@ -92,7 +92,14 @@ public:
 
     // Every message received from the editor, in order.
     const std::vector<juce::MidiMessage>& received() const { return log; }
-    void clear_received() { log.clear(); }
+    // When each of them arrived, in milliseconds of the system's monotonic clock
+    // (juce::Time::getMillisecondCounterHiRes), which every process shares.
+    const std::vector<double>& received_times() const { return log_times; }
+    void clear_received()
+    {
+        log.clear();
+        log_times.clear();
+    }
 
 private:
     // The settings of every control: analog controls, then buttons, then LEDs.
@@ -125,6 +132,7 @@ private:
     int replies_left = -1;
     std::vector<juce::MidiMessage> held;
     std::vector<juce::MidiMessage> log;
+    std::vector<double> log_times;
     std::array<bool, 24> toggled{};
     Bank factory_settings;
     Bank stored_settings;

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Builds the program's probes, the end-to-end host and the driver in a release
+# tree and prints the whole-program figures of this machine (see the README).
+set -euo pipefail
+ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$ZELTA_ROOT/scripts/packages.sh"
+zelta_install_packages
+tree="$ZELTA_ROOT/build/release"
+cmake -S "$ZELTA_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=ON >/dev/null
+cmake --build "$tree" -j2 --target e2e_bench zelta_e2e_host
+xvfb-run -a -s "-screen 0 1280x1024x24" "$tree/bench/e2e_bench" 2> >(grep -v BadAtom >&2)
