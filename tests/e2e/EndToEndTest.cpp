@@ -659,6 +659,45 @@ TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)
     EXPECT_EQ(host->ask(current), host->ask("emu factory analog " + juce::String(knob)));
 }
 
+TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
+{
+    connect_to_zelta();
+    const int knob = control_named("Knob 1")->id();
+    const auto settings = [knob](int channel_byte)
+    { return juce::String(channel_byte) + " 2 " + juce::String(0x10 + knob) + " 0 127"; };
+    click_control("Knob 1");
+    type_into("analog.MIDI_CHANNEL", "4");
+    ASSERT_TRUE(host->wait_for("emu current analog " + juce::String(knob), settings(3)));
+
+    // "Device" is the second title of the menu bar, which lies right above the
+    // content; its "Save to Device" commits the controller's settings.
+    click_at(73, -12);
+    const auto menu =
+        host->ask_until("menu", [](const juce::String& r) { return r.contains("Save to Device"); });
+    ASSERT_TRUE(menu.contains("Restore to Factory")) << menu;
+    for (const auto& line : lines_of(menu))
+    {
+        auto words = juce::StringArray::fromTokens(line, " ", "");
+        if (words.joinIntoString(" ", 4) != "Save to Device")
+            continue;
+        juce::Thread::sleep(400);
+        ASSERT_TRUE(x.hover_and_click(words[0].getIntValue() + words[2].getIntValue() / 2,
+                                      words[1].getIntValue() + words[3].getIntValue() / 2));
+    }
+    ASSERT_TRUE(host->wait_for("emu stored analog " + juce::String(knob), settings(3)));
+    ASSERT_TRUE(host->wait_for("modal", "0"));
+
+    // Keys the field does not take reach the commands: ctrl+R reads the stored
+    // settings back, ctrl+D disconnects.
+    type_into("analog.MIDI_CHANNEL", "2");
+    ASSERT_TRUE(host->wait_for("emu current analog " + juce::String(knob), settings(1)));
+    ASSERT_TRUE(x.key("ctrl+r"));
+    ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "4"));
+    ASSERT_TRUE(x.key("ctrl+d"));
+    ASSERT_TRUE(host->wait_for("prompt", "1"));
+    EXPECT_EQ(host->ask("state"), "0");
+}
+
 TEST_F(EndToEnd, RecoversWhenTheControllerFallsSilentOrIsUnplugged)
 {
     connect_to_zelta();
