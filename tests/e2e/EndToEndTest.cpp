@@ -93,6 +93,7 @@ protected:
             ASSERT_LT(juce::Time::getMillisecondCounter(), deadline) << "the window was never painted";
             juce::Thread::sleep(50);
         }
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
     }
 
     void TearDown() override

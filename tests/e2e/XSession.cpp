@@ -25,6 +25,11 @@ bool XSession::xdotool(const juce::StringArray& arguments)
     return process.waitForProcessToFinish(20000) && process.getExitCode() == 0;
 }
 
+bool XSession::focus_window(const juce::String& title) const
+{
+    return xdotool({"search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync"});
+}
+
 bool XSession::click(int x, int y) const
 {
     return xdotool({"mousemove", juce::String(x), juce::String(y), "click", "1"});

@@ -12,6 +12,11 @@ public:
 
     bool open() const { return display != nullptr; }
 
+    // Gives the keyboard focus to the top-level window of that name, as a window
+    // manager does on a click: without one, the focus follows the pointer, and a
+    // window loses it whenever the pointer leaves it for one of its own menus.
+    bool focus_window(const juce::String& title) const;
+
     // Moves the pointer to a point of the screen and clicks the left button there.
     bool click(int x, int y) const;
     // The same, with a pause on the spot before the click, as a hand makes
