@@ -4,6 +4,7 @@
 # emulator, checked by the ALSA utilities.
 #
 #   scripts/real-midi.sh BUILD_DIR [--bench]
+#   scripts/real-midi.sh --where      (only says where it would run, or why not)
 #
 # BUILD_DIR is a built tree (real_midi_tests, zelta-emulator and the program).
 # Runs the suite here when this machine has an ALSA sequencer with "Midi Through"
@@ -45,6 +46,29 @@ find_vm_runner()
     return 1
 }
 
+# Decides where the suite runs: sets PLAN to native, vm (with RUNNER) or skip,
+# and says so on one line.
+plan()
+{
+    if [ -e /dev/snd/seq ] && ! sequencer_ready && [ "$(id -u)" -eq 0 ]; then
+        modprobe snd-seq-dummy 2>/dev/null || true
+        modprobe snd-virmidi 2>/dev/null || true
+    fi
+    if sequencer_ready; then
+        PLAN=native
+        echo "real-MIDI suite: runs natively on this machine's ALSA sequencer"
+    elif RUNNER=$(find_vm_runner); then
+        PLAN=vm
+        echo "real-MIDI suite: no ALSA sequencer with Midi Through and VirMIDI ports here; runs in the ALSA" \
+            "virtual machine ($RUNNER)"
+    else
+        PLAN=skip
+        echo "real-MIDI suite SKIPPED: this machine has no ALSA sequencer with Midi Through and VirMIDI" \
+            "ports (/dev/snd/seq) and no ALSA virtual machine runner was found (set ZELTA_ALSA_VM or put" \
+            "it at $ZELTA_ROOT/../shared/tools/run-in-alsa-vm.sh)"
+    fi
+}
+
 host()
 {
     local build
@@ -54,35 +78,23 @@ host()
     rm -rf "$out"
     mkdir -p "$out"
 
-    if [ -e /dev/snd/seq ] && ! sequencer_ready && [ "$(id -u)" -eq 0 ]; then
-        modprobe snd-seq-dummy 2>/dev/null || true
-        modprobe snd-virmidi 2>/dev/null || true
-    fi
-    if sequencer_ready; then
-        echo "real-MIDI suite: running natively on this machine's ALSA sequencer"
-        if [ -n "${DISPLAY:-}" ]; then
-            "$SELF" --guest "$build" "$out" "$@"
-        else
+    plan
+    case $PLAN in
+        native)
             xvfb-run -a -s "-screen 0 1280x1024x24" "$SELF" --guest "$build" "$out" "$@"
-        fi
-        return
-    fi
-
-    local runner
-    if runner=$(find_vm_runner); then
-        echo "real-MIDI suite: no usable ALSA sequencer here; running it in the ALSA virtual machine ($runner)"
-        local started=$SECONDS
-        local status=0
-        ALSA_VM_XVFB=1 ALSA_VM_RW="$out" ALSA_VM_TIMEOUT=${ALSA_VM_TIMEOUT:-1000} \
-            bash "$runner" "$SELF" --guest "$build" "$out" "$@" || status=$?
-        echo "real-MIDI suite: the virtual machine ran for $((SECONDS - started)) s"
-        return $status
-    fi
-
-    echo "real-MIDI suite SKIPPED: this machine has no ALSA sequencer with Midi Through and VirMIDI ports" \
-        "(/dev/snd/seq) and no ALSA virtual machine runner was found (set ZELTA_ALSA_VM or put it at" \
-        "$ZELTA_ROOT/../shared/tools/run-in-alsa-vm.sh)"
-    return $SKIPPED
+            ;;
+        vm)
+            local started=$SECONDS
+            local status=0
+            ALSA_VM_XVFB=1 ALSA_VM_RW="$out" ALSA_VM_TIMEOUT=${ALSA_VM_TIMEOUT:-1000} \
+                bash "$RUNNER" "$SELF" --guest "$build" "$out" "$@" || status=$?
+            echo "real-MIDI suite: the virtual machine ran for $((SECONDS - started)) s"
+            return $status
+            ;;
+        *)
+            return $SKIPPED
+            ;;
+    esac
 }
 
 # ---- inside: a machine with the sequencer ----
@@ -299,6 +311,8 @@ guest()
 if [ "${1:-}" = "--guest" ]; then
     shift
     guest "$@"
+elif [ "${1:-}" = "--where" ]; then
+    plan
 else
     [ $# -ge 1 ] || {
         echo "usage: $0 BUILD_DIR [--bench]" >&2
