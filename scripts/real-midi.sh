@@ -160,16 +160,18 @@ gui_check()
     # Lets the program finish painting its first frame.
     sleep 5
     shot() { import -window root "$OUT/$1.png"; }
-    # A press held for a moment, as a hand does: the program's menus poll the
-    # mouse button and can miss a press and release sent at once in the slow guest.
-    press() { xdotool mousedown 1 sleep 0.5 mouseup 1; }
+    # Lists and buttons act on the press itself; an open menu polls the mouse
+    # button and takes a release only a while after it opened, so a menu entry
+    # gets a press held for a moment, as a hand does.
     click()
     {
-        xdotool mousemove --window "$window" "$1" "$2" sleep 0.5
-        press
+        xdotool mousemove --window "$window" "$1" "$2" sleep 0.5 click 1
         sleep "${3:-3}"
     }
-    # The open menu is the one small window on the screen.
+    press() { xdotool mousedown 1 sleep 0.5 mouseup 1; }
+    # The open menu is the one small window on the screen, opened below the list
+    # (the program reuses one menu window, which may show at its old place for a
+    # moment before it moves).
     local menu=
     find_menu()
     {
@@ -177,26 +179,26 @@ gui_check()
         menu=
         for candidate in $(xdotool search --onlyvisible "" 2>/dev/null); do
             eval "$(xdotool getwindowgeometry --shell "$candidate")"
-            [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 30 ] && menu=$candidate
+            [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 30 ] && [ "$Y" -ge "$1" ] && menu=$candidate
         done
         [ -n "$menu" ]
     }
-    # Clicks the last entry of the open menu. Both lists hold the same ports and
-    # their menus open at the same place, so when the second menu does not show
-    # among the windows (the program reuses the first menu's window, whose
-    # visibility xdotool does not always see) it lies where the first one did.
-    local MX= MY= MW= MH=
-    click_last_item()
+    # Opens the list at this place in the window and chooses its last entry.
+    choose_last()
     {
         local X Y WIDTH HEIGHT SCREEN WINDOW
-        if wait_for 10 find_menu; then
-            eval "$(xdotool getwindowgeometry --shell "$menu")"
-            MX=$X MY=$Y MW=$WIDTH MH=$HEIGHT
-        elif [ -z "$MX" ]; then
-            echo "No menu open"
-            return 1
+        click "$1" "$2"
+        shot "$3"
+        if ! wait_for 15 find_menu $((WY + $2 + 8)); then
+            # A press lost while the guest was busy: once more.
+            click "$1" "$2"
+            wait_for 30 find_menu $((WY + $2 + 8)) || {
+                echo "FAIL gui: the list at $1,$2 opened no menu ($3.png)"
+                return 1
+            }
         fi
-        xdotool mousemove $((MX + MW / 2)) $((MY + MH - 8)) sleep 0.5
+        eval "$(xdotool getwindowgeometry --shell "$menu")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) sleep 0.5
         press
         sleep 3
     }
@@ -206,14 +208,10 @@ gui_check()
     WY=$Y
     shot 1-prompt
 
-    # The connect prompt's lists: a click opens the list's menu, whose last entry
-    # is the emulator (the newest client of the sequencer).
-    click 593 436
-    shot 2-input-list
-    click_last_item || return 1
-    click 593 459
-    shot 3-output-list
-    click_last_item || return 1
+    # The connect prompt's lists: the last entry of each is the emulator (the
+    # newest client of the sequencer).
+    choose_last 593 436 2-input-list || return 1
+    choose_last 593 459 3-output-list || return 1
     shot 4-chosen
     click 604 494 0
 
