@@ -140,7 +140,7 @@ start_emulator()
 gui_check()
 {
     local log="$OUT/emulator-gui.log"
-    start_emulator "$log"
+    start_emulator "$log" || return 1
 
     local editor
     editor=$(find "$BUILD/zelta_editor_artefacts" -type f -name "ZELTA Editor" | head -1)
