@@ -275,14 +275,18 @@ gui_check()
 guest()
 {
     BUILD=$1
-    OUT=$2
+    # Logs and screenshots are written on the local disk, where the emulator's
+    # flushed line per message costs nothing (the shared folder of the virtual
+    # machine would slow its replies), and copied to the results at the end.
+    RESULTS=$2
+    OUT=$(mktemp -d /tmp/zelta-real-midi.XXXXXX)
     shift 2
     export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
     export HOME=${HOME:-/root}
     export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
     export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
     export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ZELTA_ROOT/tests/lsan.supp:print_suppressions=0}
-    trap stop_programs EXIT
+    trap 'stop_programs; cp -r "$OUT"/. "$RESULTS"/; rm -rf "$OUT"' EXIT
     aconnect -l >"$OUT/ports.txt" 2>&1 || true
 
     if [ "${1:-}" = "--bench" ]; then
