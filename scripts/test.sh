@@ -28,5 +28,8 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ZELTA_ROOT/tests/lsan.supp:print_suppressions=0}
 
+# The real-MIDI suite is one ctest test (real_midi); say where it runs, or why not.
+"$ZELTA_ROOT/scripts/real-midi.sh" --where
+
 xvfb-run -a -s "-screen 0 1280x1024x24" \
     ctest --test-dir "$ZELTA_ROOT/build/test" --output-on-failure --no-tests=error -j2

@@ -1,5 +1,7 @@
 // Runs the controller emulator behind virtual MIDI ports of the operating system
 // named "ZELTA Emulator", so that the editor can connect to it without hardware.
+// Logs every message it receives on standard output, one line each in hex
+// ("received F0 00 21 13 01 00 F7"), flushed at once so that a watcher sees it.
 // Stops on Ctrl-C.
 
 #include "ControllerEmulator.h"
@@ -30,7 +32,15 @@ public:
 
     void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message) override
     {
-        juce::MessageManager::callAsync([this, message] { emulator.receive(message); });
+        juce::MessageManager::callAsync(
+            [this, message]
+            {
+                std::cout
+                    << "received "
+                    << juce::String::toHexString(message.getRawData(), message.getRawDataSize()).toUpperCase()
+                    << std::endl;
+                emulator.receive(message);
+            });
     }
 
 private:

@@ -1,0 +1,324 @@
+#!/usr/bin/env bash
+# The real-MIDI suite: the editor's MIDI link and the program "ZELTA Editor" on
+# the operating system's MIDI (the ALSA sequencer) against the standalone
+# emulator, checked by the ALSA utilities.
+#
+#   scripts/real-midi.sh BUILD_DIR [--bench]
+#   scripts/real-midi.sh --where      (only says where it would run, or why not)
+#
+# BUILD_DIR is a built tree (real_midi_tests, zelta-emulator and the program).
+# Runs the suite here when this machine has an ALSA sequencer with "Midi Through"
+# and VirMIDI ports, otherwise inside the ALSA virtual machine when its runner is
+# found (ZELTA_ALSA_VM, else ../shared/tools/run-in-alsa-vm.sh beside the
+# repository, else /work/shared/tools/run-in-alsa-vm.sh), otherwise says why it
+# was skipped and exits with 77 (ctest's SKIP_RETURN_CODE for this suite).
+# With --bench it runs the real-MIDI benchmark (bench/real_midi_bench in
+# BUILD_DIR) instead of the tests.
+# Logs and screenshots go to BUILD_DIR/real-midi/.
+#
+# Inside (natively or in the guest) it is called again as
+#   scripts/real-midi.sh --guest BUILD_DIR OUT_DIR [--bench]
+set -euo pipefail
+ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+SELF="$ZELTA_ROOT/scripts/real-midi.sh"
+SKIPPED=77
+
+# How long to wait for anything in the guest, where code runs about twenty times
+# slower than here.
+PATIENCE=120
+
+sequencer_ready()
+{
+    [ -e /dev/snd/seq ] && command -v aconnect >/dev/null &&
+        aconnect -l 2>/dev/null | grep -q "Midi Through" && aconnect -l 2>/dev/null | grep -q "VirMIDI"
+}
+
+find_vm_runner()
+{
+    local candidate
+    for candidate in "${ZELTA_ALSA_VM:-}" "$ZELTA_ROOT/../shared/tools/run-in-alsa-vm.sh" \
+        /work/shared/tools/run-in-alsa-vm.sh; do
+        if [ -n "$candidate" ] && [ -f "$candidate" ]; then
+            echo "$candidate"
+            return 0
+        fi
+    done
+    return 1
+}
+
+# Decides where the suite runs: sets PLAN to native, vm (with RUNNER) or skip,
+# and says so on one line.
+plan()
+{
+    if [ -e /dev/snd/seq ] && ! sequencer_ready && [ "$(id -u)" -eq 0 ]; then
+        modprobe snd-seq-dummy 2>/dev/null || true
+        modprobe snd-virmidi 2>/dev/null || true
+    fi
+    if sequencer_ready; then
+        PLAN=native
+        echo "real-MIDI suite: runs natively on this machine's ALSA sequencer"
+    elif RUNNER=$(find_vm_runner); then
+        PLAN=vm
+        echo "real-MIDI suite: no ALSA sequencer with Midi Through and VirMIDI ports here; runs in the ALSA" \
+            "virtual machine ($RUNNER)"
+    else
+        PLAN=skip
+        echo "real-MIDI suite SKIPPED: this machine has no ALSA sequencer with Midi Through and VirMIDI" \
+            "ports (/dev/snd/seq) and no ALSA virtual machine runner was found (set ZELTA_ALSA_VM or put" \
+            "it at $ZELTA_ROOT/../shared/tools/run-in-alsa-vm.sh)"
+    fi
+}
+
+host()
+{
+    local build
+    build=$(cd "$1" && pwd)
+    shift
+    local out="$build/real-midi"
+    rm -rf "$out"
+    mkdir -p "$out"
+
+    plan
+    case $PLAN in
+        native)
+            xvfb-run -a -s "-screen 0 1280x1024x24" "$SELF" --guest "$build" "$out" "$@"
+            ;;
+        vm)
+            local started=$SECONDS
+            local status=0
+            ALSA_VM_XVFB=1 ALSA_VM_RW="$out" ALSA_VM_TIMEOUT=${ALSA_VM_TIMEOUT:-1000} \
+                bash "$RUNNER" "$SELF" --guest "$build" "$out" "$@" || status=$?
+            echo "real-MIDI suite: the virtual machine ran for $((SECONDS - started)) s"
+            return $status
+            ;;
+        *)
+            return $SKIPPED
+            ;;
+    esac
+}
+
+# ---- inside: a machine with the sequencer ----
+
+emulator_pid=
+editor_pid=
+
+stop_programs()
+{
+    local pid
+    for pid in $editor_pid $emulator_pid; do
+        kill -INT "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    editor_pid=
+    emulator_pid=
+}
+
+# wait_for SECONDS COMMAND...: true once COMMAND succeeds.
+wait_for()
+{
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.5
+    done
+}
+
+start_emulator()
+{
+    local log=$1
+    "$BUILD/tools/emulator/zelta-emulator" >"$log" 2>&1 &
+    emulator_pid=$!
+    if ! wait_for $PATIENCE grep -q "is listening" "$log"; then
+        echo "The emulator did not start:"
+        cat "$log"
+        return 1
+    fi
+}
+
+# The program, driven as a user does: real clicks and key presses from xdotool.
+gui_check()
+{
+    local log="$OUT/emulator-gui.log"
+    start_emulator "$log" || return 1
+
+    local editor
+    editor=$(find "$BUILD/zelta_editor_artefacts" -type f -name "ZELTA Editor" | head -1)
+    [ -x "$editor" ] || {
+        echo "No program under $BUILD/zelta_editor_artefacts"
+        return 1
+    }
+    "$editor" >"$OUT/editor.log" 2>&1 &
+    editor_pid=$!
+    local window=
+    find_window() { window=$(xdotool search --onlyvisible --name "^ZELTA Editor$" 2>/dev/null | head -1) && [ -n "$window" ]; }
+    wait_for $PATIENCE find_window || {
+        echo "The program's window did not show"
+        cat "$OUT/editor.log"
+        return 1
+    }
+    # Lets the program finish painting its first frame.
+    sleep 5
+    shot() { import -window root "$OUT/$1.png"; }
+    # Lists and buttons act on the press itself; an open menu polls the mouse
+    # button and takes a release only a while after it opened, so a menu entry
+    # gets a press held for a moment, as a hand does.
+    click()
+    {
+        xdotool mousemove --window "$window" "$1" "$2" sleep 0.5 click 1
+        sleep "${3:-3}"
+    }
+    press() { xdotool mousedown 1 sleep 0.5 mouseup 1; }
+    # The open menu is the one small window on the screen, opened below the list
+    # (the program reuses one menu window, which may show at its old place for a
+    # moment before it moves).
+    local menu=
+    find_menu()
+    {
+        local candidate X Y WIDTH HEIGHT SCREEN WINDOW
+        menu=
+        for candidate in $(xdotool search --onlyvisible "" 2>/dev/null); do
+            eval "$(xdotool getwindowgeometry --shell "$candidate")"
+            [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 30 ] && [ "$Y" -ge "$1" ] && menu=$candidate
+        done
+        [ -n "$menu" ]
+    }
+    # Opens the list at this place in the window and chooses its last entry.
+    choose_last()
+    {
+        local X Y WIDTH HEIGHT SCREEN WINDOW
+        click "$1" "$2"
+        shot "$3"
+        if ! wait_for 15 find_menu $((WY + $2 + 8)); then
+            # A press lost while the guest was busy: once more.
+            click "$1" "$2"
+            wait_for 30 find_menu $((WY + $2 + 8)) || {
+                echo "FAIL gui: the list at $1,$2 opened no menu ($3.png)"
+                return 1
+            }
+        fi
+        eval "$(xdotool getwindowgeometry --shell "$menu")"
+        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) sleep 0.5
+        press
+        sleep 3
+    }
+    local WX WY WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    WX=$X
+    WY=$Y
+    shot 1-prompt
+
+    # The connect prompt's lists: the last entry of each is the emulator (the
+    # newest client of the sequencer).
+    choose_last 593 436 2-input-list || return 1
+    choose_last 593 459 3-output-list || return 1
+    shot 4-chosen
+    click 604 494 0
+
+    # "Connected!" shows for two seconds on a green caption over the picture.
+    local failed=0
+    # Only the caption's spot is grabbed while waiting, which is quick enough to
+    # catch it in the slow guest; then the whole screen.
+    caption_shown()
+    {
+        local green
+        import -window root -crop "80x24+$((WX + 516))+$((WY + 428))" +repage "$OUT/5-caption.png"
+        green=$(convert "$OUT/5-caption.png" -fill black +opaque "rgb(105,189,69)" -fill white \
+            -opaque "rgb(105,189,69)" -format "%[fx:round(mean*w*h)]" info:)
+        [ "$green" -gt 200 ] && shot 5-connected
+    }
+    local deadline=$((SECONDS + PATIENCE)) seen=0
+    while [ $seen -eq 0 ] && [ $SECONDS -lt $deadline ]; do
+        caption_shown && seen=1
+    done
+    if [ $seen -eq 1 ]; then
+        echo "PASS gui: \"Connected!\" shows (5-caption.png, 5-connected.png)"
+    else
+        echo "FAIL gui: no \"Connected!\" caption on the screen (5-caption.png)"
+        shot 5-connected
+        failed=1
+    fi
+    if wait_for $PATIENCE grep -q "received F0 00 21 13 01 0A 17 F7" "$log" &&
+        grep -q "received F0 00 21 13 01 00 F7" "$log"; then
+        echo "PASS gui: CONNECT reached the emulator: handshake and query pass"
+    else
+        echo "FAIL gui: the emulator saw no handshake and query pass"
+        return 1
+    fi
+    aconnect -l >"$OUT/ports-connected.txt" 2>&1 || true
+    # For the record: whether another client may listen on the program's own ports.
+    local client
+    client=$(sed -n "s/^client \([0-9]*\): 'ZELTA Editor'.*/\1/p" "$OUT/ports-connected.txt")
+    for port in 0 1; do
+        echo "aseqdump -p $client:$port: $(timeout 5 aseqdump -p "$client:$port" 2>&1 | head -1)"
+    done >"$OUT/listen-on-program-ports.txt"
+
+    # Knob 1 is analog control 3; its MIDI channel field then takes the keys.
+    click 84 89
+    shot 6-knob1
+    click 125 538 1
+    xdotool key --window "$window" ctrl+a
+    xdotool type --window "$window" --delay 200 "7"
+    xdotool key --window "$window" Return
+    sleep 3
+    shot 7-channel-typed
+    if wait_for $PATIENCE grep -Eq "received F0 00 21 13 01 07 03 06 " "$log"; then
+        echo "PASS gui: channel 7 typed for Knob 1 reached the emulator"
+    else
+        echo "FAIL gui: the emulator received no settings for Knob 1 with channel 7"
+        failed=1
+    fi
+    stop_programs
+    return $failed
+}
+
+guest()
+{
+    BUILD=$1
+    # Logs and screenshots are written on the local disk, where the emulator's
+    # flushed line per message costs nothing (the shared folder of the virtual
+    # machine would slow its replies), and copied to the results at the end.
+    RESULTS=$2
+    OUT=$(mktemp -d /tmp/zelta-real-midi.XXXXXX)
+    shift 2
+    export PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
+    export HOME=${HOME:-/root}
+    export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
+    export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+    export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ZELTA_ROOT/tests/lsan.supp:print_suppressions=0}
+    trap 'stop_programs; cp -r "$OUT"/. "$RESULTS"/; rm -rf "$OUT"' EXIT
+    aconnect -l >"$OUT/ports.txt" 2>&1 || true
+
+    if [ "${1:-}" = "--bench" ]; then
+        start_emulator "$OUT/emulator-bench.log"
+        "$BUILD/bench/real_midi_bench"
+        stop_programs
+        echo "The same connection in-process, on virtual ports, on this machine:"
+        "$BUILD/bench/connect_bench" --benchmark_filter='connect_to_full_model/paced:0'
+        return
+    fi
+
+    local failed=0
+    start_emulator "$OUT/emulator.log"
+    ZELTA_EMULATOR_LOG="$OUT/emulator.log" "$BUILD/tests/realmidi/real_midi_tests" || failed=1
+    stop_programs
+    gui_check || failed=1
+    if grep -l "Sanitizer" "$OUT"/*.log; then
+        echo "FAIL: a sanitizer reported a fault in the program or the emulator (logs above)"
+        failed=1
+    fi
+    return $failed
+}
+
+if [ "${1:-}" = "--guest" ]; then
+    shift
+    guest "$@"
+elif [ "${1:-}" = "--where" ]; then
+    plan
+else
+    [ $# -ge 1 ] || {
+        echo "usage: $0 BUILD_DIR [--bench]" >&2
+        exit 2
+    }
+    host "$@"
+fi
