@@ -171,9 +171,14 @@ protected:
         juce::String menu;
         for (int attempt = 0; attempt < 3 && text(key) != item; ++attempt)
         {
-            ASSERT_TRUE(host->wait_for("modal", host->ask("menu").isEmpty() ? "0" : "1"));
+            // Without a window manager the focus goes back to the screen when a
+            // menu closes; a window that has lost it closes its next menu at once.
+            ASSERT_TRUE(x.focus_window("ZELTA Editor"));
             if (host->ask("menu").isEmpty())
+            {
+                ASSERT_TRUE(host->wait_for("modal", "0"));
                 click_widget(key);
+            }
             menu = host->ask_until(
                 "menu", [](const juce::String& r) { return r.isNotEmpty(); }, 5000);
             // A menu takes no click in its first quarter second, so that the
@@ -184,6 +189,10 @@ protected:
                 auto words = juce::StringArray::fromTokens(line, " ", "");
                 if (words.size() < 5 || words.joinIntoString(" ", 4) != item)
                     continue;
+                // Only into a menu that is still open: a click where it was
+                // would land on whatever lies beneath.
+                if (host->ask("menu") != menu)
+                    break;
                 const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
                                              words[2].getIntValue(), words[3].getIntValue());
                 ASSERT_TRUE(x.hover_and_click(b.getCentreX(), b.getCentreY()));

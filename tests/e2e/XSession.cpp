@@ -37,7 +37,8 @@ bool XSession::click(int x, int y) const
 
 bool XSession::hover_and_click(int x, int y) const
 {
-    return xdotool({"mousemove", juce::String(x), juce::String(y), "sleep", "0.2", "click", "1"});
+    return xdotool({"mousemove", juce::String(x), juce::String(y), "sleep", "0.2", "mousedown", "1", "sleep",
+                    "0.4", "mouseup", "1"});
 }
 
 bool XSession::key(const juce::String& keys) const

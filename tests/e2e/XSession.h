@@ -19,8 +19,10 @@ public:
 
     // Moves the pointer to a point of the screen and clicks the left button there.
     bool click(int x, int y) const;
-    // The same, with a pause on the spot before the click, as a hand makes
-    // (a popup menu takes an item only once the pointer has been over it).
+    // The same as a hand does it, resting on the spot before the press and
+    // holding the button a moment: a popup menu takes an item only once the
+    // pointer has been over it, and one that saw no press of its own may take a
+    // quick click's press and leave its release to whatever lies beneath.
     bool hover_and_click(int x, int y) const;
     // Presses and lets go of keys, as xdotool names them ("Return", "ctrl+a").
     bool key(const juce::String& keys) const;
