@@ -186,17 +186,24 @@ gui_check()
     # Opens the list at this place in the window and chooses its last entry.
     choose_last()
     {
-        local X Y WIDTH HEIGHT SCREEN WINDOW
-        click "$1" "$2"
-        shot "$3"
-        if ! wait_for 15 find_menu $((WY + $2 + 8)); then
-            # A press lost while the guest was busy: once more.
+        local X Y WIDTH HEIGHT SCREEN WINDOW attempt
+        for attempt in 1 2 3; do
+            # Without a window manager the focus goes back to the screen when a
+            # menu closes, and a window without it closes its next menu at once:
+            # give it the focus, as a window manager would.
+            xdotool windowfocus --sync "$window" 2>/dev/null || true
             click "$1" "$2"
-            wait_for 30 find_menu $((WY + $2 + 8)) || {
-                echo "FAIL gui: the list at $1,$2 opened no menu ($3.png)"
-                return 1
-            }
-        fi
+            [ "$attempt" = 1 ] && shot "$3"
+            wait_for 15 find_menu $((WY + $2 + 8)) && break
+            # A press lost while the guest was busy, or a menu closed at once:
+            # close whatever is half open and try again.
+            xdotool key Escape
+            sleep 1
+        done
+        [ -n "$menu" ] || {
+            echo "FAIL gui: the list at $1,$2 opened no menu ($3.png)"
+            return 1
+        }
         eval "$(xdotool getwindowgeometry --shell "$menu")"
         xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) sleep 0.5
         press
@@ -213,6 +220,7 @@ gui_check()
     choose_last 593 436 2-input-list || return 1
     choose_last 593 459 3-output-list || return 1
     shot 4-chosen
+    xdotool windowfocus --sync "$window" 2>/dev/null || true
     click 604 494 0
 
     # "Connected!" shows for two seconds on a green caption over the picture.

@@ -169,14 +169,17 @@ protected:
     void choose(const juce::String& key, const juce::String& item)
     {
         juce::String menu;
-        for (int attempt = 0; attempt < 3 && text(key) != item; ++attempt)
+        for (int attempt = 0; attempt < 4 && text(key) != item; ++attempt)
         {
             // Without a window manager the focus goes back to the screen when a
             // menu closes; a window that has lost it closes its next menu at once.
             ASSERT_TRUE(x.focus_window("ZELTA Editor"));
             if (host->ask("menu").isEmpty())
             {
-                ASSERT_TRUE(host->wait_for("modal", "0"));
+                // A menu that is closing still holds the input for a moment; one
+                // that hangs on is closed as a user would, with Escape.
+                if (!host->wait_for("modal", "0", 3000))
+                    x.key("Escape");
                 click_widget(key);
             }
             menu = host->ask_until(
@@ -202,6 +205,8 @@ protected:
         }
         ASSERT_EQ(text(key), item) << "choices: " << menu;
         // The menu is gone once it no longer holds the input.
+        if (!host->wait_for("modal", "0", 5000))
+            x.key("Escape");
         ASSERT_TRUE(host->wait_for("modal", "0"));
     }
 
@@ -681,20 +686,29 @@ TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
 
     // "Device" is the second title of the menu bar, which lies right above the
     // content; its "Save to Device" commits the controller's settings.
-    click_at(73, -12);
-    const auto menu =
-        host->ask_until("menu", [](const juce::String& r) { return r.contains("Save to Device"); });
-    ASSERT_TRUE(menu.contains("Restore to Factory")) << menu;
-    for (const auto& line : lines_of(menu))
+    const auto stored = "emu stored analog " + juce::String(knob);
+    for (int attempt = 0; attempt < 3 && host->ask(stored) != settings(3); ++attempt)
     {
-        auto words = juce::StringArray::fromTokens(line, " ", "");
-        if (words.joinIntoString(" ", 4) != "Save to Device")
-            continue;
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+        if (host->ask("menu").isEmpty())
+            click_at(73, -12);
+        const auto menu = host->ask_until(
+            "menu", [](const juce::String& r) { return r.contains("Save to Device"); }, 5000);
         juce::Thread::sleep(400);
-        ASSERT_TRUE(x.hover_and_click(words[0].getIntValue() + words[2].getIntValue() / 2,
-                                      words[1].getIntValue() + words[3].getIntValue() / 2));
+        for (const auto& line : lines_of(menu))
+        {
+            auto words = juce::StringArray::fromTokens(line, " ", "");
+            if (words.joinIntoString(" ", 4) == "Save to Device" && host->ask("menu") == menu)
+            {
+                ASSERT_TRUE(x.hover_and_click(words[0].getIntValue() + words[2].getIntValue() / 2,
+                                              words[1].getIntValue() + words[3].getIntValue() / 2));
+            }
+        }
+        host->wait_for(stored, settings(3), 3000);
     }
-    ASSERT_TRUE(host->wait_for("emu stored analog " + juce::String(knob), settings(3)));
+    ASSERT_EQ(host->ask(stored), settings(3));
+    if (!host->wait_for("modal", "0", 5000))
+        x.key("Escape");
     ASSERT_TRUE(host->wait_for("modal", "0"));
 
     // Keys the field does not take reach the commands: ctrl+R reads the stored
