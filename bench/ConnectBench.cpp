@@ -7,6 +7,8 @@
 #include "app/MainComponent.h"
 #include "device/VirtualMIDIPorts.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <ctime>
@@ -128,28 +130,15 @@ struct Rig
     {
         settings_received = 0;
         main->on_midi_connect(0, 0);
-        return run_until([this] { return settings_received == 83; });
+        return bench_support::run_until([this] { return settings_received == 83; });
     }
 
     void reset()
     {
         main->disconnect();
-        run_until([this]
-                  { return main->link()->state() == DISCONNECTED && main->connect_prompt()->isVisible(); });
+        bench_support::run_until(
+            [this] { return main->link()->state() == DISCONNECTED && main->connect_prompt()->isVisible(); });
         main->configuration()->read(Model(nullptr).write());
-    }
-
-    template<typename Condition>
-    static bool run_until(Condition condition)
-    {
-        const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
-        }
-        return true;
     }
 
     std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
@@ -190,11 +179,5 @@ BENCHMARK(connect_to_full_model)
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_benchmarks(argc, argv);
 }

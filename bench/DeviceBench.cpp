@@ -7,6 +7,8 @@
 #include "device/SysEx.h"
 #include "device/VirtualMIDIPorts.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
 
@@ -31,20 +33,6 @@ struct Counter : MIDIListener
     void on_ping() override {}
 };
 
-// Runs the message loop until the condition holds.
-template<typename Condition>
-bool run_until(Condition condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 30000;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
-    }
-    return true;
-}
-
 // The link connected to the emulated controller.
 struct Link
 {
@@ -55,7 +43,7 @@ struct Link
 
     bool connect()
     {
-        return midi.connect(0, 0) && run_until([this] { return counter.state == CONNECTED; });
+        return midi.connect(0, 0) && bench_support::run_until([this] { return counter.state == CONNECTED; });
     }
 };
 
@@ -73,7 +61,7 @@ void full_sync(benchmark::State& state)
     {
         link.counter.settings = 0;
         link.midi.query_all();
-        if (!run_until([&] { return link.counter.settings == 83; }))
+        if (!bench_support::run_until([&] { return link.counter.settings == 83; }))
         {
             state.SkipWithError("the sync did not complete");
             return;
@@ -98,7 +86,7 @@ void input_to_listener(benchmark::State& state)
         link.counter.channel = 0;
         for (int i = 0; i < COUNT; ++i)
             link.controller.send(juce::MidiMessage::controllerEvent(1, i % 128, i % 100));
-        if (!run_until([&] { return link.counter.channel == COUNT; }))
+        if (!bench_support::run_until([&] { return link.counter.channel == COUNT; }))
         {
             state.SkipWithError("the messages did not all arrive");
             return;
@@ -134,11 +122,5 @@ BENCHMARK(dispatch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_benchmarks(argc, argv);
 }

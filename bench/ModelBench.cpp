@@ -2,6 +2,8 @@
 #include "layout/ControlList.h"
 #include "model/Model.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
@@ -59,10 +61,5 @@ BENCHMARK(layout_find_every_pixel)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_benchmarks(argc, argv);
 }

@@ -16,27 +16,19 @@
 #include "device/SystemMIDIPorts.h"
 #include "device/VirtualMIDIPorts.h"
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 namespace
 {
+// The guest runs slowly: a longer patience than the other benchmarks.
+constexpr int PATIENCE_MS = 60000;
+
 const juce::String EMULATOR = "ZELTA Emulator";
 // The emulator's factory settings are on channel 1; the model is moved to this one
 // before each connection, so that every reply changes it.
 constexpr int MOVED_CHANNEL = 16;
-
-template<typename Condition>
-bool run_until(Condition condition)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
-    }
-    return true;
-}
 
 void move_model(Model& model)
 {
@@ -78,7 +70,8 @@ void connect_to_full_model(benchmark::State& state)
         state.ResumeTiming();
 
         main.on_midi_connect(in, out);
-        if (!run_until([&] { return settings_from_controller(*main.configuration()) == 83; }))
+        if (!bench_support::run_until([&] { return settings_from_controller(*main.configuration()) == 83; },
+                                      PATIENCE_MS))
         {
             state.SkipWithError("the 83 settings did not arrive");
             return;
@@ -86,7 +79,9 @@ void connect_to_full_model(benchmark::State& state)
 
         state.PauseTiming();
         main.disconnect();
-        run_until([&] { return main.link()->state() == DISCONNECTED && main.connect_prompt()->isVisible(); });
+        bench_support::run_until(
+            [&] { return main.link()->state() == DISCONNECTED && main.connect_prompt()->isVisible(); },
+            PATIENCE_MS);
         state.ResumeTiming();
     }
 }
@@ -184,11 +179,5 @@ BENCHMARK(settings_round_trip)
 
 int main(int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI framework;
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench_support::run_benchmarks(argc, argv);
 }

@@ -203,6 +203,22 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   firmware text             the emulator's firmware text from now on
 //   cpu                       this process's CPU time so far, in microseconds
 //   quit                      closes the window as its close button does
+void EndToEndHost::for_each_in_other_windows(const std::function<void(juce::Component&)>& visit) const
+{
+    std::function<void(juce::Component&)> walk = [&](juce::Component& c)
+    {
+        for (auto* child : c.getChildren())
+        {
+            visit(*child);
+            walk(*child);
+        }
+    };
+    auto& desktop = juce::Desktop::getInstance();
+    for (int i = 0; i < desktop.getNumComponents(); ++i)
+        if (auto* other = desktop.getComponent(i); other != main_window() && other->isShowing())
+            walk(*other);
+}
+
 juce::String EndToEndHost::reply(const juce::String& command)
 {
     auto words = juce::StringArray::fromTokens(command, " ", "");
@@ -257,50 +273,28 @@ juce::String EndToEndHost::reply(const juce::String& command)
     if (verb == "menu")
     {
         juce::StringArray lines;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-        {
-            auto* other = desktop.getComponent(i);
-            if (other == main_window() || !other->isShowing())
-                continue;
-            std::function<void(juce::Component&)> walk = [&](juce::Component& c)
+        for_each_in_other_windows(
+            [&lines](juce::Component& item)
             {
-                for (auto* item : c.getChildren())
-                {
-                    if (auto* handler = item->getAccessibilityHandler();
-                        handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
-                        lines.add(bounds_of(*item) + " " + handler->getTitle());
-                    walk(*item);
-                }
-            };
-            walk(*other);
-        }
+                if (auto* handler = item.getAccessibilityHandler();
+                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem)
+                    lines.add(bounds_of(item) + " " + handler->getTitle());
+            });
         return lines.joinIntoString("\n");
     }
     if (verb == "dialog")
     {
         juce::StringArray lines;
-        auto& desktop = juce::Desktop::getInstance();
-        for (int i = 0; i < desktop.getNumComponents(); ++i)
-        {
-            auto* other = desktop.getComponent(i);
-            if (other == main_window() || !other->isShowing())
-                continue;
-            std::function<void(juce::Component&)> walk = [&](juce::Component& c)
+        for_each_in_other_windows(
+            [&lines](juce::Component& child)
             {
-                for (auto* child : c.getChildren())
-                {
-                    if (!child->isShowing())
-                        continue;
-                    if (auto* field = dynamic_cast<juce::TextEditor*>(child))
-                        lines.add(bounds_of(*field) + " field " + field->getText());
-                    else if (auto* button = dynamic_cast<juce::Button*>(child))
-                        lines.add(bounds_of(*button) + " button " + button->getButtonText());
-                    walk(*child);
-                }
-            };
-            walk(*other);
-        }
+                if (!child.isShowing())
+                    return;
+                if (auto* field = dynamic_cast<juce::TextEditor*>(&child))
+                    lines.add(bounds_of(*field) + " field " + field->getText());
+                else if (auto* button = dynamic_cast<juce::Button*>(&child))
+                    lines.add(bounds_of(*button) + " button " + button->getButtonText());
+            });
         return lines.joinIntoString("\n");
     }
     if (verb == "modal")

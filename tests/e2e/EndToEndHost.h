@@ -6,6 +6,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <functional>
 #include <memory>
 
 // The ports and the controller the host's editor talks to. A base of the host so
@@ -51,6 +52,9 @@ private:
     };
 
     juce::String reply(const juce::String& command);
+    // Calls visit for everything inside the showing windows other than the
+    // main one (popup menus, file choosers), parents before children.
+    void for_each_in_other_windows(const std::function<void(juce::Component&)>& visit) const;
 
     std::unique_ptr<Pipe> pipe;
 };
