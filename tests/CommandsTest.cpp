@@ -579,6 +579,21 @@ TEST(SafeFile, WritesTheTextAsItIs)
     file.deleteFile();
 }
 
+// A save cut short between writing and renaming leaves its temporary file behind:
+// hidden, and not one the configuration file chooser lists.
+TEST(SafeFile, TheTemporaryFileIsHiddenFromTheChooser)
+{
+    const auto target =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("studio.zelta");
+    const juce::WildcardFileFilter chooser_filter("*.zelta", "*", "configurations");
+    const auto first = temporary_sibling(target);
+    EXPECT_EQ(first.getParentDirectory(), target.getParentDirectory());
+    EXPECT_TRUE(first.getFileName().startsWith(".")) << first.getFileName();
+    EXPECT_TRUE(first.isHidden());
+    EXPECT_FALSE(chooser_filter.isFileSuitable(first)) << first.getFileName();
+    EXPECT_NE(temporary_sibling(target), first);
+}
+
 TEST_F(Commands, OpeningAFileShowsItInTheOpenEditorsAndSendsNothing)
 {
     ASSERT_TRUE(connect());
@@ -633,7 +648,28 @@ TEST_F(Commands, AFileThatCannotBeOpenedChangesNothing)
     ASSERT_TRUE(empty.replaceWithText("<ZELTA/>"));
     const auto truncated = folder.getChildFile("truncated.zelta");
     ASSERT_TRUE(truncated.replaceWithText(model_before.substring(0, model_before.length() / 2)));
-    const juce::File cases[] = {not_xml, empty, truncated, folder.getChildFile("missing.zelta"), folder};
+    // Crafted files: nested deep enough to exhaust the parser's stack, an entity
+    // that expands itself, and a valid configuration followed by zero bytes up to
+    // eight megabytes, which a reader that stops at the first zero would take.
+    const auto deep = folder.getChildFile("deep.zelta");
+    {
+        juce::FileOutputStream out(deep);
+        for (int level = 0; level < 300000; ++level)
+            out << "<a>";
+    }
+    const auto entity = folder.getChildFile("entity.zelta");
+    ASSERT_TRUE(entity.replaceWithText("<!DOCTYPE ZELTA [<!ENTITY e \"&1e;\">]>" +
+                                       model_before.fromFirstOccurrenceOf("?>", false, false)
+                                           .replaceFirstOccurrenceOf("name=\"\"", "name=\"&e;\"")));
+    const auto padded = folder.getChildFile("padded.zelta");
+    {
+        juce::FileOutputStream out(padded);
+        out << model_before;
+        out.setPosition(8 * 1024 * 1024);
+        out.writeByte(0);
+    }
+    const juce::File cases[] = {not_xml, empty, truncated, folder.getChildFile("missing.zelta"),
+                                folder,  deep,  entity,    padded};
     for (const auto& file : cases)
     {
         SCOPED_TRACE(file.getFileName());
@@ -770,5 +806,89 @@ TEST(CommandWindow, MenuBarInTheWindowAndTheContentKeepsItsSize)
     field->grabKeyboardFocus();
     window.getPeer()->handleKeyPress(juce::KeyPress('O', CMD, 0));
     EXPECT_TRUE(pump_until([dialog] { return dialog->requests.size() == 1; }));
+    window.stop();
+}
+
+// Every key of the command table, pressed as a real key while an editor's field
+// has the keyboard focus, performs its command: the field takes none of them, and
+// command+V pastes nothing into it.
+TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
+{
+    auto ports = std::make_shared<VirtualMIDIPorts>();
+    ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
+    VirtualController controller(*ports, "ZELTA");
+    MainWindow window(ports);
+    auto* content = window.main_component();
+    auto scripted = std::make_unique<ScriptedDialog>();
+    auto* dialog = scripted.get();
+    content->set_file_dialog(std::move(scripted));
+    window.start();
+    ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
+
+    const auto xdotool = [](const juce::StringArray& arguments)
+    {
+        juce::ChildProcess process;
+        auto command = arguments;
+        command.insert(0, "xdotool");
+        return process.start(command) && pump_until([&] { return !process.isRunning(); }, 20000) &&
+               process.getExitCode() == 0;
+    };
+    const auto window_id =
+        juce::String((juce::uint64)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle());
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id}));
+
+    // Connected, with every setting read: the last LED, read last, is set apart.
+    controller.set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
+    content->on_midi_connect(1, 1);
+    ASSERT_TRUE(pump_until([content] { return content->configuration()->led(23)->number() == 99; }));
+    content->panel_view()->select_analog(3);
+    auto* field = find<juce::TextEditor>(*content->control_panel()->analog_editor(), "MIDI_CHANNEL");
+    ASSERT_NE(field, nullptr);
+    // A click puts the focus in the field, after the window has taken the
+    // system's focus: the field keeps it.
+    const auto spot = window.getLocalPoint(field, field->getLocalBounds().getCentre());
+    ASSERT_TRUE(xdotool(
+        {"mousemove", "--window", window_id, juce::String(spot.x), juce::String(spot.y), "click", "1"}));
+    ASSERT_TRUE(pump_until([field] { return field->hasKeyboardFocus(false); }));
+    juce::SystemClipboard::copyTextToClipboard("12");
+
+    const auto count = [&controller](int command)
+    {
+        int n = 0;
+        for (const auto& m : controller.received())
+            n += m.isSysEx() && m.getSysExDataSize() > 4 && m.getSysExData()[4] == command;
+        return n;
+    };
+    struct Row
+    {
+        const char* keys;
+        std::function<bool()> done;
+    };
+    const Row rows[]{
+        {"ctrl+v", [&] { return count(0x02) == 1; }},
+        {"ctrl+r", [&] { return count(0x03) == 1; }},
+        {"ctrl+f", [&] { return count(0x01) == 1; }},
+        {"ctrl+o", [&] { return dialog->requests.size() == 1 && !dialog->requests.back().save; }},
+        {"ctrl+s", [&] { return dialog->requests.size() == 2 && dialog->requests.back().save; }},
+        {"ctrl+shift+s", [&] { return dialog->requests.size() == 3 && dialog->requests.back().save; }},
+        {"ctrl+d", [&] { return content->link()->state() == DISCONNECTED; }},
+    };
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row.keys);
+        const auto before = field->getText();
+        const auto settings_before = count(0x07);
+        const auto channel_before = content->configuration()->analog(3)->midi_channel();
+        dialog->answers.push_back({});
+        ASSERT_TRUE(field->hasKeyboardFocus(false));
+        ASSERT_TRUE(xdotool({"key", row.keys}));
+        EXPECT_TRUE(pump_until(row.done, 20000));
+        if (juce::String(row.keys) == "ctrl+v")
+        {
+            EXPECT_EQ(field->getText(), before);
+            EXPECT_EQ(count(0x07), settings_before);
+            EXPECT_EQ(content->configuration()->analog(3)->midi_channel(), channel_before);
+        }
+    }
     window.stop();
 }

@@ -159,6 +159,20 @@ TEST_F(CustomLookAndFeelTest, EmbeddedTypefaceIsBoldWithTheFixedAscent)
     }
     // Its kerning pairs travel with it.
     EXPECT_LT(typeface.getStringWidth("AV"), typeface.getStringWidth("A") + typeface.getStringWidth("V"));
+
+    // The blob is a zlib stream: it inflates whole as one, and not as gzip.
+    const auto inflated = [](juce::GZIPDecompressorInputStream::Format format)
+    {
+        juce::GZIPDecompressorInputStream in(
+            new juce::MemoryInputStream(rsrc_font.data, (size_t)rsrc_font.size, false), true, format);
+        juce::MemoryBlock out;
+        in.readIntoMemoryBlock(out);
+        return std::make_pair(out.getSize(), in.isExhausted());
+    };
+    const auto as_zlib = inflated(juce::GZIPDecompressorInputStream::zlibFormat);
+    EXPECT_GT(as_zlib.first, (size_t)rsrc_font.size);
+    EXPECT_TRUE(as_zlib.second);
+    EXPECT_EQ(inflated(juce::GZIPDecompressorInputStream::gzipFormat).first, 0u);
 }
 
 TEST_F(CustomLookAndFeelTest, AnyFontRendersTheEmbeddedGlyphsAtItsHeight)

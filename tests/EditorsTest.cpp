@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -335,6 +336,49 @@ TEST(LEDEditor, ShowsANewLEDLeavesTheFocusAndWritesEveryChange)
     {
         press(*focused(), juce::KeyPress::returnKey);
         EXPECT_EQ(focused(), next);
+    }
+}
+
+// A field emptied with Backspace is refilled at once, and the refill stays
+// selected: what is typed next replaces it, so "1", "6" gives 16, not 11.
+TEST(ButtonAndLEDEditors, AFieldEmptiedWithBackspaceIsReplacedByWhatIsTypedNext)
+{
+    struct Case
+    {
+        bool led;
+        const char* field;
+        const char* refill;
+        std::function<int(Model&)> value;
+    };
+    const Case cases[]{
+        {false, "MIDI_CHANNEL", "1", [](Model& m) { return m.digital(2)->midi_channel(); }},
+        {false, "NUMBER", "0", [](Model& m) { return m.digital(2)->number(); }},
+        {false, "ON_VALUE", "0", [](Model& m) { return m.digital(2)->on_value(); }},
+        {false, "OFF_VALUE", "0", [](Model& m) { return m.digital(2)->off_value(); }},
+        {true, "MIDI_CHANNEL", "1", [](Model& m) { return m.led(2)->midi_channel(); }},
+        {true, "NUMBER", "0", [](Model& m) { return m.led(2)->number(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.led ? "LED " : "button ") + c.field);
+        Fixture<DigitalEditor> button;
+        Fixture<LEDEditor> light;
+        Model& model = c.led ? light.model : button.model;
+        if (c.led)
+            light.editor.begin_edit(2, light.model.led(2));
+        else
+            button.editor.begin_edit(2, button.model.digital(2));
+        pump();
+        auto& field = c.led ? light.field(c.field) : button.field(c.field);
+        field.grabKeyboardFocus();
+        field.selectAll();
+        field.keyPressed(juce::KeyPress(juce::KeyPress::backspaceKey));
+        ASSERT_TRUE(pump_until([&] { return field.getText() == c.refill; })) << field.getText();
+        pump();
+        EXPECT_EQ(field.getHighlightedRegion(), juce::Range<int>(0, field.getTotalNumChars()));
+        type(field, "16");
+        EXPECT_EQ(field.getText(), "16");
+        EXPECT_EQ(c.value(model), 16);
     }
 }
 

@@ -1,6 +1,10 @@
 #include "LinkFixture.h"
 
+#include "device/MIDIInputGate.h"
 #include "device/SysEx.h"
+
+#include <atomic>
+#include <thread>
 
 using Fault = ControllerEmulator::Fault;
 using Settings = ControllerEmulator::Settings;
@@ -463,4 +467,64 @@ TEST(SystemPorts, ConnectRejectsAnIndexNotInTheList)
     EXPECT_EQ(midi.state(), DISCONNECTED);
     EXPECT_EQ(midi.current_input(), -1);
     EXPECT_EQ(midi.current_output(), -1);
+}
+
+// Closing the gate waits for a message it is passing on: the callback never runs
+// once close has returned, even while the port's own thread keeps delivering.
+TEST(MIDIInputGate, NoCallbackRunsOnceCloseHasReturned)
+{
+    struct Target : juce::MidiInputCallback
+    {
+        void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage&) override
+        {
+            ++calls;
+            if (calls == 1)
+            {
+                // Held inside the first call while another thread closes the gate:
+                // close must not return before this call does.
+                entered.signal();
+                closing.wait(60000);
+                for (int i = 0; i < 30 && !close_returned; ++i)
+                    juce::Thread::sleep(10);
+                returned_too_early = close_returned.load();
+            }
+        }
+        std::atomic<int> calls{0};
+        std::atomic<bool> close_returned{false};
+        std::atomic<bool> returned_too_early{false};
+        juce::WaitableEvent entered;
+        juce::WaitableEvent closing;
+    };
+    Target target;
+    MIDIInputGate gate(&target);
+    const auto message = juce::MidiMessage::controllerEvent(1, 7, 64);
+
+    gate.handleIncomingMidiMessage(nullptr, message);
+    EXPECT_EQ(target.calls, 0) << "a closed gate passes nothing on";
+
+    gate.open();
+    std::atomic<bool> stop{false};
+    std::thread port(
+        [&]
+        {
+            while (!stop)
+                gate.handleIncomingMidiMessage(nullptr, message);
+        });
+    ASSERT_TRUE(target.entered.wait(60000));
+    std::thread closer(
+        [&]
+        {
+            target.closing.signal();
+            gate.close();
+            target.close_returned = true;
+        });
+    closer.join();
+    const int after_close = target.calls;
+    // The port goes on delivering for a while; none of it gets through.
+    for (int i = 0; i < 1000; ++i)
+        gate.handleIncomingMidiMessage(nullptr, message);
+    stop = true;
+    port.join();
+    EXPECT_FALSE(target.returned_too_early);
+    EXPECT_EQ(target.calls, after_close);
 }

@@ -1,4 +1,5 @@
 #include "model/Model.h"
+#include "model/XmlGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -285,6 +286,10 @@ TEST(ModelFile, RejectionsLeaveTheModelUnchanged)
         {"button on value -1", [](juce::XmlElement& r) { child(r, "Digital", 9)->setAttribute("on", -1); }},
         {"button without off", [](juce::XmlElement& r) { child(r, "Digital", 9)->removeAttribute("off"); }},
         {"LED number 128", [](juce::XmlElement& r) { child(r, "LED", 23)->setAttribute("number", 128); }},
+        // Element names are compared exactly, not as the framework does, ignoring case.
+        {"analog in lower case", [](juce::XmlElement& r) { child(r, "Analog", 3)->setTagName("analog"); }},
+        {"DIGITAL in capitals", [](juce::XmlElement& r) { child(r, "Digital", 0)->setTagName("DIGITAL"); }},
+        {"Led", [](juce::XmlElement& r) { child(r, "LED", 7)->setTagName("Led"); }},
     };
 
     Model before(nullptr);
@@ -307,5 +312,94 @@ TEST(ModelFile, RejectionsLeaveTheModelUnchanged)
         ASSERT_TRUE(model.read(original));
         EXPECT_FALSE(model.read(text)) << text;
         EXPECT_EQ(model.write(), original) << text;
+    }
+}
+
+namespace
+{
+juce::String repeated(const juce::String& piece, int times)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < times; ++i)
+        out << piece;
+    return out.toString();
+}
+} // namespace
+
+// Texts crafted to exhaust the parser's stack or memory are refused before it
+// reads them, and the model stays as it was.
+TEST(ModelFile, HostileDocumentsAreRefusedUnparsed)
+{
+    const auto valid = Model(nullptr).write();
+    const auto body = valid.fromFirstOccurrenceOf("?>", false, false);
+    const struct
+    {
+        const char* what;
+        juce::String text;
+    } cases[]{
+        {"a million levels deep", repeated("<a>", 1000000)},
+        {"300,000 levels deep, under the size limit", repeated("<a>", 300000)},
+        {"deep before a record", valid.replace("<LED id=\"0\"", repeated("<x>", 40000) + "<LED id=\"0\"")},
+        {"an entity that expands itself",
+         "<!DOCTYPE ZELTA [<!ENTITY e \"&1e;\">]>" + body.replace("name=\"\"", "name=\"&e;\"")},
+        {"any document type", "<!DOCTYPE ZELTA>" + body},
+        {"a named reference", valid.replace("name=\"\"", "name=\"&nbsp;\"")},
+        {"a reference without its semicolon", valid.replace("name=\"\"", "name=\"&amp\"")},
+        {"an unquoted attribute", valid.replace("version=\"1\"", "version=1")},
+        {"a comment never closed", valid.replace("<LED id=\"0\"", "<!-- <LED id=\"0\"")},
+        {"larger than a configuration can be", valid + repeated(" ", (int)Model::MAX_DOCUMENT_BYTES)},
+    };
+
+    Model before(nullptr);
+    change_everything(before);
+    const auto original = before.write();
+    for (const auto& c : cases)
+    {
+        Model model(nullptr);
+        ASSERT_TRUE(model.read(original));
+        EXPECT_FALSE(model.read(c.text)) << c.what;
+        EXPECT_EQ(model.write(), original) << c.what;
+    }
+}
+
+// What a person may add by hand to a configuration still reads: comments,
+// processing instructions, content inside the records up to the depth limit, and
+// anything after the root element, which the parser never reads. (The names
+// written here hold every escape the writer uses.)
+TEST(ModelFile, PlainXmlAddedByHandStillReads)
+{
+    Model source(nullptr);
+    change_everything(source);
+    const auto valid = source.write();
+    const struct
+    {
+        const char* what;
+        juce::String text;
+    } cases[]{
+        {"as written", valid},
+        {"comments and instructions",
+         valid.replace("<LED id=\"5\"", "<!-- <a><a> & --><?note <x> ?><LED id=\"5\"")},
+        {"anything after the root", valid + "<a>&nbsp;<!DOCTYPE"},
+    };
+    for (const auto& c : cases)
+    {
+        Model model(nullptr);
+        EXPECT_TRUE(model.read(c.text)) << c.what;
+        EXPECT_EQ(model.write(), valid) << c.what;
+    }
+
+    // Content inside a record up to the limit: the root, a record and fourteen
+    // open levels inside it read; one open level more is refused. (The innermost
+    // element holds text, so that it is open too.)
+    for (const int levels : {14, 15})
+    {
+        auto root = juce::XmlDocument::parse(valid);
+        ASSERT_NE(root, nullptr);
+        auto* parent = root->getChildElement(4);
+        for (int level = 0; level < levels; ++level)
+            parent = parent->createNewChildElement("inner");
+        parent->addTextElement("x");
+        Model model(nullptr);
+        EXPECT_EQ(model.read(root->toString()), levels + 2 <= XmlGuard::MAX_DEPTH) << levels;
     }
 }

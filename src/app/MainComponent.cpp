@@ -422,8 +422,9 @@ void MainComponent::load()
     const auto file = file_dialog->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
     if (file == juce::File())
         return;
-    // A file that cannot be read gives no text, which is no configuration either.
-    if (!model->read(file.loadFileAsString()))
+    // A file too large to be a configuration is refused unread.
+    juce::String text;
+    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) || !model->read(text))
     {
         set_caption("The configuration file could not be opened or is not a valid configuration");
         return;

@@ -1,8 +1,16 @@
 #include "app/SafeFile.h"
 
+juce::File temporary_sibling(const juce::File& target)
+{
+    const auto tag = juce::String::toHexString(juce::Random().nextInt());
+    return target.getParentDirectory().getNonexistentChildFile("." + target.getFileName() + "-" + tag, ".tmp",
+                                                               false);
+}
+
 bool replace_file_safely(const juce::File& target, const juce::String& text)
 {
-    const juce::TemporaryFile temp(target);
+    // Removes the temporary file whenever it is not moved into place.
+    const juce::TemporaryFile temp(target, temporary_sibling(target));
     const auto size = text.getNumBytesAsUTF8();
     {
         // Unbuffered, so that every write reports whether all of it reached the file;
@@ -18,4 +26,19 @@ bool replace_file_safely(const juce::File& target, const juce::String& text)
     if (temp.getFile().getSize() != (juce::int64)size)
         return false;
     return temp.overwriteTargetFileWithTemporary();
+}
+
+bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text)
+{
+    text = {};
+    juce::FileInputStream in(file);
+    if (!in.openedOk())
+        return false;
+    juce::MemoryBlock data;
+    // One byte more than allowed tells a file that is too large.
+    const auto limit = static_cast<ssize_t>(max_bytes) + 1;
+    if (in.readIntoMemoryBlock(data, limit) > (size_t)max_bytes || in.getStatus().failed())
+        return false;
+    text = juce::String::createStringFromData(data.getData(), (int)data.getSize());
+    return true;
 }

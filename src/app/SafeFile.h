@@ -8,3 +8,14 @@
 // checked, and only a complete temporary file is moved over the target. On
 // failure the target is left exactly as it was and the result is false.
 bool replace_file_safely(const juce::File& target, const juce::String& text);
+
+// Where replace_file_safely writes first: a new hidden file beside the target whose
+// name does not end in the target's extension, so that one left behind by a save
+// that was cut short shows in no file chooser that lists the target's kind.
+juce::File temporary_sibling(const juce::File& target);
+
+// Reads a whole file as text (UTF-8, or UTF-16 with a byte-order mark) when it
+// holds at most max_bytes. A larger file, or a device or pipe that never ends, is
+// refused after max_bytes + 1 bytes, so memory never grows past that; false, with
+// text empty, then and when the file cannot be read.
+bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text);

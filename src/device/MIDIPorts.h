@@ -18,7 +18,7 @@ public:
         virtual ~Input() = default;
         virtual juce::String name() const = 0;
         virtual void start() = 0;
-        // No callback runs once stop has returned.
+        // No callback runs once stop has returned: stop waits for one in progress.
         virtual void stop() = 0;
     };
 

@@ -1,5 +1,7 @@
 #include "device/SystemMIDIPorts.h"
 
+#include "device/MIDIInputGate.h"
+
 namespace
 {
 juce::StringArray names_of(const juce::Array<juce::MidiDeviceInfo>& devices)
@@ -20,16 +22,45 @@ int index_of(const juce::Array<juce::MidiDeviceInfo>& devices, const juce::MidiD
     return -1;
 }
 
+// The port calls the gate, which passes messages on only between start and stop:
+// the framework's stop does not wait for a callback in progress, the gate's does.
 class SystemInput : public MIDIPorts::Input
 {
 public:
-    explicit SystemInput(std::unique_ptr<juce::MidiInput> open_port) : port(std::move(open_port)) {}
+    explicit SystemInput(juce::MidiInputCallback* callback) : gate(callback) {}
+    ~SystemInput() override
+    {
+        gate.close();
+        port.reset();
+    }
+
+    // Opens the device with the gate as its callback; false when it cannot be opened.
+    bool open(const juce::MidiDeviceInfo& device)
+    {
+        port = juce::MidiInput::openDevice(device.identifier, &gate);
+        if (port == nullptr)
+            return false;
+        // The port keeps the name under which it was listed.
+        port->setName(device.name);
+        return true;
+    }
 
     juce::String name() const override { return port->getName(); }
-    void start() override { port->start(); }
-    void stop() override { port->stop(); }
+
+    void start() override
+    {
+        gate.open();
+        port->start();
+    }
+
+    void stop() override
+    {
+        port->stop();
+        gate.close();
+    }
 
 private:
+    MIDIInputGate gate;
     std::unique_ptr<juce::MidiInput> port;
 };
 
@@ -73,12 +104,12 @@ std::unique_ptr<MIDIPorts::Input> SystemMIDIPorts::open_input(int index, juce::M
     const auto devices = juce::MidiInput::getAvailableDevices();
     if (!juce::isPositiveAndBelow(index, devices.size()))
         return nullptr;
-    auto port = juce::MidiInput::openDevice(devices.getReference(index).identifier, callback);
-    if (port == nullptr)
+    if (callback == nullptr)
         return nullptr;
-    // The port keeps the name under which it was listed.
-    port->setName(devices.getReference(index).name);
-    return std::make_unique<SystemInput>(std::move(port));
+    auto port = std::make_unique<SystemInput>(callback);
+    if (!port->open(devices.getReference(index)))
+        return nullptr;
+    return port;
 }
 
 std::unique_ptr<MIDIPorts::Output> SystemMIDIPorts::open_output(int index)

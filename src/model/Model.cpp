@@ -1,5 +1,7 @@
 #include "model/Model.h"
 
+#include "model/XmlGuard.h"
+
 // One element per record of the document, found before any record is read.
 struct Model::Elements
 {
@@ -16,17 +18,19 @@ struct Model::Elements
             const int id = child->getIntAttribute("id", -1);
             if (id < 0)
                 return false;
-            if (child->hasTagName("Analog"))
+            // Names are compared exactly: the framework's own comparison ignores case.
+            const auto tag = child->getTagName();
+            if (tag == "Analog")
             {
                 if (!take(analogs, id, child))
                     return false;
             }
-            else if (child->hasTagName("Digital"))
+            else if (tag == "Digital")
             {
                 if (!take(digitals, id, child))
                     return false;
             }
-            else if (child->hasTagName("LED"))
+            else if (tag == "LED")
             {
                 if (!take(leds, id, child))
                     return false;
@@ -103,6 +107,8 @@ int Model::find_digital(int channel, Mode mode, int number, int value) const
 
 bool Model::read(const juce::String& text)
 {
+    if (text.getNumBytesAsUTF8() > MAX_DOCUMENT_BYTES || !XmlGuard::acceptable(text))
+        return false;
     const auto root = juce::XmlDocument::parse(text);
     if (root == nullptr)
         return false;

@@ -15,7 +15,8 @@ extern const Resource rsrc_connect;
 // The panel layout description: XML text, followed by a zero byte that size does
 // not count.
 extern const Resource rsrc_controls;
-// The typeface every text is drawn in: a gzip-compressed, serialised CustomTypeface.
+// The typeface every text is drawn in: a serialised CustomTypeface, compressed as a
+// zlib stream (RFC 1950: a two-byte header, no gzip header).
 extern const Resource rsrc_font;
 // The controller's face: PNG, 1100 by 438.
 extern const Resource rsrc_screen;

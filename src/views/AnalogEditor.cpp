@@ -14,6 +14,14 @@ AnalogEditor::AnalogEditor()
 
 void AnalogEditor::begin_edit(int index, ModelAnalog* new_record)
 {
+    // A click on the panel picture leaves the focus where it is, so a range end
+    // still held back would otherwise be refilled from the next record before its
+    // field reports the focus loss: settle it on the record it was typed for.
+    for (auto* field : {&min_field, &max_field})
+        if (record != nullptr && field->getText().isNotEmpty() &&
+            field->getText().getIntValue() !=
+                (field == &min_field ? record->min_value() : record->max_value()))
+            settle(*field);
     bind(new_record, ControlList::get().find_analog(index), &channel_field);
 }
 
@@ -63,28 +71,27 @@ void AnalogEditor::textEditorTextChanged(juce::TextEditor& field)
 
 void AnalogEditor::textEditorFocusLost(juce::TextEditor& field)
 {
-    const auto text = field.getText();
-    if (text.isEmpty())
-    {
+    if (field.getText().isEmpty())
         on_change();
-    }
     else
-    {
-        const int n = clamp_value(text.getIntValue());
-        const auto name = field.getName();
-        const bool crossed = (name == "MIN_VALUE" && max_field.getText().getIntValue() < n) ||
-                             (name == "MAX_VALUE" && min_field.getText().getIntValue() > n);
-        if (crossed)
-        {
-            show(name == "MIN_VALUE" ? max_field : min_field, n);
-            if (record != nullptr)
-            {
-                record->set_min_value(n);
-                record->set_max_value(n);
-            }
-        }
-    }
+        settle(field);
     clear_selection(field);
+}
+
+void AnalogEditor::settle(juce::TextEditor& field)
+{
+    const int n = clamp_value(field.getText().getIntValue());
+    const auto name = field.getName();
+    const bool crossed = (name == "MIN_VALUE" && max_field.getText().getIntValue() < n) ||
+                         (name == "MAX_VALUE" && min_field.getText().getIntValue() > n);
+    if (!crossed)
+        return;
+    show(name == "MIN_VALUE" ? max_field : min_field, n);
+    if (record != nullptr)
+    {
+        record->set_min_value(n);
+        record->set_max_value(n);
+    }
 }
 
 void AnalogEditor::textEditorReturnKeyPressed(juce::TextEditor& field)

@@ -13,7 +13,8 @@ public:
     AnalogEditor();
 
     // Starts editing the record of analog control index (its layout name becomes
-    // the title) and puts the focus into MIDI CHANNEL with its text selected.
+    // the title) and puts the focus into MIDI CHANNEL with its text selected. A
+    // range end still held back is first settled on the record it was typed for.
     void begin_edit(int index, ModelAnalog* record);
 
     void on_change() override;
@@ -25,6 +26,10 @@ public:
     void on_return(const SelectionBox& box) override;
 
 private:
+    // Resolves a range end typed past the other end: both ends take the typed
+    // value, in the fields and in the record, the minimum first.
+    void settle(juce::TextEditor& field);
+
     juce::Label channel_caption;
     juce::Label number_caption;
     juce::Label min_caption;

@@ -52,6 +52,13 @@ protected:
 
     // Sets a field's text, reporting when it changes.
     static void show(juce::TextEditor& field, int value) { field.setText(juce::String(value), true); }
+    // Refills a field the user emptied and leaves the value selected, so that what
+    // is typed next replaces it instead of being appended to it.
+    static void refill(juce::TextEditor& field, int value)
+    {
+        show(field, value);
+        field.selectAll();
+    }
 
     juce::Label title;
 

@@ -32,7 +32,9 @@ void DigitalEditor::on_change()
 
 void DigitalEditor::textEditorTextChanged(juce::TextEditor& field)
 {
-    // An emptied field reads as 0 and is written at once.
+    // An emptied field reads as 0, is written at once and refilled. (Writing may
+    // refill it already, through the record's report.)
+    const bool emptied = field.isEmpty();
     const int v = field.getText().getIntValue();
     const auto name = field.getName();
     const int n = name == "MIDI_CHANNEL" ? clamp_channel(v) : clamp_value(v);
@@ -47,7 +49,10 @@ void DigitalEditor::textEditorTextChanged(juce::TextEditor& field)
         else if (name == "OFF_VALUE")
             record->set_off_value(n);
     }
-    show(field, n);
+    if (emptied)
+        refill(field, n);
+    else
+        show(field, n);
 }
 
 void DigitalEditor::textEditorReturnKeyPressed(juce::TextEditor& field)

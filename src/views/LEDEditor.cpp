@@ -28,7 +28,9 @@ void LEDEditor::on_change()
 
 void LEDEditor::textEditorTextChanged(juce::TextEditor& field)
 {
-    // An emptied field reads as 0 and is written at once.
+    // An emptied field reads as 0, is written at once and refilled. (Writing may
+    // refill it already, through the record's report.)
+    const bool emptied = field.isEmpty();
     const int v = field.getText().getIntValue();
     const bool is_channel = field.getName() == "MIDI_CHANNEL";
     const int n = is_channel ? clamp_channel(v) : clamp_value(v);
@@ -39,7 +41,10 @@ void LEDEditor::textEditorTextChanged(juce::TextEditor& field)
         else if (field.getName() == "NUMBER")
             record->set_number(n);
     }
-    show(field, n);
+    if (emptied)
+        refill(field, n);
+    else
+        show(field, n);
 }
 
 void LEDEditor::textEditorReturnKeyPressed(juce::TextEditor& field)
