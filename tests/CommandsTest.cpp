@@ -196,6 +196,31 @@ public:
                             .getNonexistentChildFile("zelta-commands", "");
 };
 
+// Runs xdotool with these arguments, the message loop turning meanwhile; whether
+// it succeeded.
+bool xdotool(const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    auto command = arguments;
+    command.insert(0, "xdotool");
+    return process.start(command) && pump_until([&] { return !process.isRunning(); }, 20000) &&
+           process.getExitCode() == 0;
+}
+
+// The X window of a component on the desktop, as xdotool names it.
+juce::String window_id(juce::Component& window)
+{
+    return juce::String((juce::uint64)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle());
+}
+
+// Clicks a component of a window with the pointer, through the X server.
+bool click_in(juce::Component& window, juce::Component& target)
+{
+    const auto spot = window.getLocalPoint(&target, target.getLocalBounds().getCentre());
+    return xdotool({"mousemove", "--window", window_id(window), juce::String(spot.x), juce::String(spot.y),
+                    "click", "1"});
+}
+
 juce::String field_text(juce::Component& editor, const juce::String& name)
 {
     auto* field = find<juce::TextEditor>(editor, name);
@@ -825,17 +850,7 @@ TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
     window.start();
     ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
 
-    const auto xdotool = [](const juce::StringArray& arguments)
-    {
-        juce::ChildProcess process;
-        auto command = arguments;
-        command.insert(0, "xdotool");
-        return process.start(command) && pump_until([&] { return !process.isRunning(); }, 20000) &&
-               process.getExitCode() == 0;
-    };
-    const auto window_id =
-        juce::String((juce::uint64)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle());
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id}));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id(window)}));
 
     // Connected, with every setting read: the last LED, read last, is set apart.
     controller.set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
@@ -846,9 +861,7 @@ TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
     ASSERT_NE(field, nullptr);
     // A click puts the focus in the field, after the window has taken the
     // system's focus: the field keeps it.
-    const auto spot = window.getLocalPoint(field, field->getLocalBounds().getCentre());
-    ASSERT_TRUE(xdotool(
-        {"mousemove", "--window", window_id, juce::String(spot.x), juce::String(spot.y), "click", "1"}));
+    ASSERT_TRUE(click_in(window, *field));
     ASSERT_TRUE(pump_until([field] { return field->hasKeyboardFocus(false); }));
     juce::SystemClipboard::copyTextToClipboard("12");
 
@@ -890,5 +903,98 @@ TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
             EXPECT_EQ(content->configuration()->analog(3)->midi_channel(), channel_before);
         }
     }
+    window.stop();
+}
+
+// A file chooser of the platform may run the message loop while it is open, as
+// the Linux one does. Meanwhile the editor takes no input: a second OPEN, keys
+// into a field and clicks on its buttons all come to nothing, and once the
+// chooser has closed the window takes input again.
+TEST(CommandWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
+{
+    struct LoopingDialog : ScriptedDialog
+    {
+        juce::File choose_to_open(const juce::String& title, const juce::File& folder,
+                                  const juce::String& pattern) override
+        {
+            const auto file = answer({false, title, folder, pattern});
+            if (!open && while_open)
+            {
+                open = true;
+                while_open();
+                open = false;
+            }
+            return file;
+        }
+        std::function<void()> while_open;
+        bool open = false;
+    };
+    struct Clicks : juce::MouseListener
+    {
+        void mouseDown(const juce::MouseEvent&) override { ++downs; }
+        int downs = 0;
+    };
+
+    auto ports = std::make_shared<VirtualMIDIPorts>();
+    VirtualController controller(*ports, "ZELTA");
+    MainWindow window(ports);
+    auto* content = window.main_component();
+    auto looping = std::make_unique<LoopingDialog>();
+    auto* dialog = looping.get();
+    content->set_file_dialog(std::move(looping));
+    window.start();
+    ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
+    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id(window)}));
+    controller.set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
+    content->on_midi_connect(0, 0);
+    ASSERT_TRUE(pump_until([content] { return content->configuration()->led(23)->number() == 99; }));
+    content->panel_view()->select_analog(3);
+    auto* field = find<juce::TextEditor>(*content->control_panel()->analog_editor(), "MIDI_CHANNEL");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(click_in(window, *field));
+    ASSERT_TRUE(pump_until([field] { return field->hasKeyboardFocus(false); }));
+    auto* save_as = button(*content->control_panel()->computer_group(), "SAVE AS");
+    ASSERT_NE(save_as, nullptr);
+    const auto settings_messages = [&controller]
+    {
+        int n = 0;
+        for (const auto& m : controller.received())
+            n += m.isSysEx() && m.getSysExDataSize() > 4 && m.getSysExData()[4] == 0x07;
+        return n;
+    };
+    const auto settings_before = settings_messages();
+    const auto text_before = field->getText();
+
+    Clicks clicks;
+    bool inside = false;
+    dialog->while_open = [&]
+    {
+        inside = true;
+        // Whatever takes the clicks now tells when the last of them was handled.
+        auto* modal = juce::Component::getCurrentlyModalComponent();
+        EXPECT_NE(modal, nullptr) << "the window is not blocked";
+        auto& marker = modal != nullptr ? *modal : static_cast<juce::Component&>(*save_as);
+        marker.addMouseListener(&clicks, false);
+        // The platform's chooser turns the message loop while the user types and
+        // clicks in the editor's window.
+        EXPECT_TRUE(xdotool({"key", "ctrl+o"}));
+        EXPECT_TRUE(xdotool({"type", "--delay", "40", "9"}));
+        EXPECT_TRUE(click_in(window, *save_as));
+        // The click, the last of them, has been handled: so has everything before it.
+        EXPECT_TRUE(pump_until([&] { return clicks.downs > 0; }, 20000));
+        marker.removeMouseListener(&clicks);
+    };
+    dialog->answers.push_back({});
+    dialog->answers.push_back({});
+    ASSERT_TRUE(xdotool({"key", "ctrl+o"}));
+    ASSERT_TRUE(pump_until([&] { return inside && !dialog->open; }, 60000));
+
+    EXPECT_EQ(dialog->requests.size(), 1u) << "a second chooser opened";
+    EXPECT_EQ(field->getText(), text_before);
+    EXPECT_EQ(settings_messages(), settings_before);
+
+    // Closed, the window takes input again: the focus is where it was.
+    ASSERT_TRUE(xdotool({"key", "ctrl+o"}));
+    EXPECT_TRUE(pump_until([&] { return dialog->requests.size() == 2; }, 20000));
     window.stop();
 }

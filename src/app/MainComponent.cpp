@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/NativeFileDialog.h"
 #include "app/SafeFile.h"
+#include "chrome/ModalShield.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
@@ -419,7 +420,12 @@ void MainComponent::set_file_dialog(std::unique_ptr<FileDialog> dialog)
 
 void MainComponent::load()
 {
-    const auto file = file_dialog->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
+    juce::File file;
+    {
+        // Nothing else in the window takes input while the chooser is open.
+        const ModalShield shield(*this);
+        file = file_dialog->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
+    }
     if (file == juce::File())
         return;
     // A file too large to be a configuration is refused unread.
@@ -440,7 +446,10 @@ void MainComponent::save(bool as)
     auto file = current_file;
     if (as || !has_file)
     {
-        file = file_dialog->choose_to_save("Save file as...", documents(), FILE_PATTERN);
+        {
+            const ModalShield shield(*this);
+            file = file_dialog->choose_to_save("Save file as...", documents(), FILE_PATTERN);
+        }
         if (file == juce::File())
             return;
     }
