@@ -507,6 +507,56 @@ TEST_F(EndToEnd, TypedSettingsReachTheControllerByteForByte)
     }
 }
 
+// A range end held back while it is typed belongs to the control it was typed
+// for: clicking another control on the picture, or the same one again, settles it
+// there (the minimum first, then the maximum) before the editor turns to the
+// clicked control, which keeps its own settings.
+TEST_F(EndToEnd, AHeldBackRangeEndIsSettledWhenAnotherControlIsClicked)
+{
+    const int knob = control_named("Knob 6")->id();
+    const int other = control_named("Knob 7")->id();
+    set_emulator("analog", knob, {0, 0x02, 20, 0, 100});
+    set_emulator("analog", other, {0, 0x02, 21, 30, 90});
+    connect_to_zelta();
+    const auto knob_current = "emu current analog " + juce::String(knob);
+    const auto other_current = "emu current analog " + juce::String(other);
+
+    for (const char* next : {"Knob 7", "Knob 6"})
+    {
+        SCOPED_TRACE(next);
+        click_control("Knob 6");
+        ASSERT_EQ(host->ask("clear"), "ok");
+        type_into("analog.MIN_VALUE", "120");
+        // "1" and "12" were written; "120" is held back while it is typed.
+        ASSERT_TRUE(host->wait_for(knob_current, "0 2 20 12 100"));
+        ASSERT_EQ(text("analog.MIN_VALUE"), "120");
+        ASSERT_TRUE(host->wait_for("focus", "MIN_VALUE"));
+
+        click_at(PICTURE_X + control_named(next)->image_rectangle().getCentreX(),
+                 PICTURE_Y + control_named(next)->image_rectangle().getCentreY());
+        ASSERT_TRUE(host->wait_for("selected", next));
+        ASSERT_TRUE(host->wait_for(knob_current, "0 2 20 120 120"));
+        const juce::StringArray expected{
+            analog_message(knob, 0, 0x02, 20, 1, 100),   // "1"
+            analog_message(knob, 0, 0x02, 20, 12, 100),  // "12"
+            analog_message(knob, 0, 0x02, 20, 120, 100), // settled: the minimum first
+            analog_message(knob, 0, 0x02, 20, 120, 120), // then the maximum
+        };
+        EXPECT_EQ(received_count(expected.size()).joinIntoString(" "), expected.joinIntoString(" "));
+        EXPECT_TRUE(host->ask("model analog " + juce::String(knob)).contains("min=\"120\" max=\"120\""));
+        EXPECT_EQ(host->ask(other_current), "0 2 21 30 90");
+        EXPECT_TRUE(host->ask("model analog " + juce::String(other)).contains("min=\"30\" max=\"90\""));
+        EXPECT_TRUE(shows("analog.MIN_VALUE", juce::String(next) == "Knob 7" ? "30" : "120"));
+        EXPECT_EQ(text("analog.MAX_VALUE"), juce::String(next) == "Knob 7" ? "90" : "120");
+
+        // Back to the range the next round starts from.
+        click_control("Knob 6");
+        type_into("analog.MIN_VALUE", "0");
+        type_into("analog.MAX_VALUE", "100");
+        ASSERT_TRUE(host->wait_for(knob_current, "0 2 20 0 100"));
+    }
+}
+
 TEST_F(EndToEnd, ButtonAndLEDSettingsReachTheController)
 {
     connect_to_zelta();
