@@ -178,6 +178,7 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //                             "find monitor" gives the monitor's
 //   items scope.key           a choice box's choices, one a line
 //   menu                      the items of an open popup menu, "x y w h text" a line
+//   highlighted               the text of the open menu's highlighted item, or nothing
 //   dialog                    the fields and buttons of other windows (a file
 //                             chooser), "x y w h field|button text" a line
 //   focus                     the component name of the widget with the keyboard focus
@@ -281,6 +282,20 @@ juce::String EndToEndHost::reply(const juce::String& command)
                     lines.add(bounds_of(item) + " " + handler->getTitle());
             });
         return lines.joinIntoString("\n");
+    }
+    if (verb == "highlighted")
+    {
+        // The open menu's highlighted item has the accessibility focus.
+        juce::String title;
+        for_each_in_other_windows(
+            [&title](juce::Component& item)
+            {
+                if (auto* handler = item.getAccessibilityHandler();
+                    handler != nullptr && handler->getRole() == juce::AccessibilityRole::menuItem &&
+                    handler->hasFocus(false))
+                    title = handler->getTitle();
+            });
+        return title;
     }
     if (verb == "dialog")
     {

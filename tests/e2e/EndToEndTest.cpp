@@ -87,12 +87,11 @@ protected:
         origin = {xy[0].getIntValue(), xy[1].getIntValue()};
         ASSERT_TRUE(host->wait_for("prompt", "1"));
         // Until its first frame is painted the window is black.
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-        while (x.grab({origin.x, origin.y, 4, 4}).getPixelAt(2, 2) == juce::Colours::black)
-        {
-            ASSERT_LT(juce::Time::getMillisecondCounter(), deadline) << "the window was never painted";
-            juce::Thread::sleep(50);
-        }
+        ASSERT_TRUE(eventually(
+            [this] {
+                return x.grab({origin.x, origin.y, 4, 4}).getPixelAt(2, 2) != juce::Colours::black;
+            }))
+            << "the window was never painted";
         ASSERT_TRUE(x.focus_window("ZELTA Editor"));
     }
 
@@ -154,73 +153,103 @@ protected:
         juce::String typed;
         for (auto c : keys)
         {
-            const auto before = received().size();
             typed << juce::String::charToString(c);
             ASSERT_TRUE(x.type(juce::String::charToString(c)));
             ASSERT_TRUE(shows(key, typed)) << key << " does not show " << typed;
-            // A key the rules hold back sends nothing; wait a little for the rest.
-            const auto deadline = juce::Time::getMillisecondCounter() + 500;
-            while (received().size() == before && juce::Time::getMillisecondCounter() < deadline)
-                juce::Thread::sleep(10);
+            // The field's report was posted before the question that saw its text
+            // was answered; the answer to one more question comes after it, and so
+            // after whatever it sent.
+            host->ask("received");
         }
     }
 
-    // Opens a choice box with a click and clicks one of its choices.
+    // Closes whatever menu is open, as a user does with Escape, and returns once
+    // no menu holds the input.
+    void close_menus()
+    {
+        if (host->ask("menu").isNotEmpty() || host->ask("modal") != "0")
+        {
+            ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+            ASSERT_TRUE(x.key("Escape"));
+        }
+        ASSERT_TRUE(host->wait_for("menu", "")) << "a menu stays open";
+        ASSERT_TRUE(host->wait_for("modal", "0")) << "something still holds the input";
+    }
+
+    // In the open menu, points at an item and presses Return, as a user does; true
+    // once the menu is gone. Pointing is checked (the menu highlights the item)
+    // before the key goes, and no click ever lands where a menu was.
+    bool pick_from_menu(const juce::String& menu, const juce::String& item)
+    {
+        juce::Rectangle<int> spot;
+        for (const auto& line : lines_of(menu))
+        {
+            auto words = juce::StringArray::fromTokens(line, " ", "");
+            if (words.size() >= 5 && words.joinIntoString(" ", 4) == item)
+                spot = {words[0].getIntValue(), words[1].getIntValue(), words[2].getIntValue(),
+                        words[3].getIntValue()};
+        }
+        if (spot.isEmpty())
+        {
+            ADD_FAILURE() << "no \"" << item << "\" in the menu: " << menu;
+            return false;
+        }
+        if (!x.move(spot.getCentreX(), spot.getCentreY()))
+            return false;
+        const auto pointed = host->ask_until("highlighted", [this, &item](const juce::String& r)
+                                             { return r == item || host->ask("menu").isEmpty(); });
+        if (pointed != item || !x.key("Return"))
+            return false;
+        return host->wait_for("menu", "") && host->wait_for("modal", "0");
+    }
+
+    // Opens a choice list with a click and picks one of its choices; returns once
+    // the list shows it and its menu is gone. A step that did not take (a menu
+    // that did not open, or closed before its item was picked) is tried again
+    // from a state checked first: no menu open.
     void choose(const juce::String& key, const juce::String& item)
     {
         juce::String menu;
-        for (int attempt = 0; attempt < 4 && text(key) != item; ++attempt)
+        for (int attempt = 0; attempt < 3 && text(key) != item; ++attempt)
         {
+            close_menus();
             // Without a window manager the focus goes back to the screen when a
             // menu closes; a window that has lost it closes its next menu at once.
             ASSERT_TRUE(x.focus_window("ZELTA Editor"));
-            if (host->ask("menu").isEmpty())
-            {
-                // A menu that is closing still holds the input for a moment; one
-                // that hangs on is closed as a user would, with Escape.
-                if (!host->wait_for("modal", "0", 3000))
-                    x.key("Escape");
-                click_widget(key);
-            }
-            menu = host->ask_until(
-                "menu", [](const juce::String& r) { return r.isNotEmpty(); }, 5000);
-            // A menu takes no click in its first quarter second, so that the
-            // click that opened it cannot pick an item.
-            juce::Thread::sleep(400);
-            for (const auto& line : lines_of(menu))
-            {
-                auto words = juce::StringArray::fromTokens(line, " ", "");
-                if (words.size() < 5 || words.joinIntoString(" ", 4) != item)
-                    continue;
-                // Only into a menu that is still open: a click where it was
-                // would land on whatever lies beneath.
-                if (host->ask("menu") != menu)
-                    break;
-                const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
-                                             words[2].getIntValue(), words[3].getIntValue());
-                ASSERT_TRUE(x.hover_and_click(b.getCentreX(), b.getCentreY()));
-                break;
-            }
-            host->wait_for("menu", "", 3000);
+            click_widget(key);
+            menu = host->ask_until("menu", [](const juce::String& r) { return r.isNotEmpty(); });
+            if (menu.isNotEmpty() && pick_from_menu(menu, item))
+                shows(key, item);
         }
         ASSERT_EQ(text(key), item) << "choices: " << menu;
-        // The menu is gone once it no longer holds the input.
-        if (!host->wait_for("modal", "0", 5000))
-            x.key("Escape");
-        ASSERT_TRUE(host->wait_for("modal", "0"));
+        close_menus();
     }
 
-    // Clicks a choice box, which steps through its choices, until it shows item.
+    // Clicks a choice box, which steps through its choices, until it shows item;
+    // each click is seen to take before the next.
     void step_to(const juce::String& key, const juce::String& item)
     {
         for (int clicks = 0; clicks < 4 && text(key) != item; ++clicks)
         {
             const auto before = text(key);
             click_widget(key);
-            host->ask_until(
-                "texts", [&](const juce::String&) { return text(key) != before; }, 5000);
+            ASSERT_TRUE(eventually([&] { return text(key) != before; })) << key << " did not step";
         }
         ASSERT_EQ(text(key), item) << key;
+    }
+
+    // Polls a condition until it holds; false when it still fails after the
+    // patience of the suite.
+    static bool eventually(const std::function<bool()>& condition, int timeout_ms = HostProcess::PATIENCE_MS)
+    {
+        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeout_ms;
+        while (!condition())
+        {
+            if (juce::Time::getMillisecondCounter() > deadline)
+                return false;
+            juce::Thread::sleep(20);
+        }
+        return true;
     }
 
     std::map<juce::String, juce::String> texts()
@@ -242,14 +271,7 @@ protected:
     // Waits until a widget shows the text.
     bool shows(const juce::String& key, const juce::String& expected)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-        while (text(key) != expected)
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            juce::Thread::sleep(20);
-        }
-        return true;
+        return eventually([&] { return text(key) == expected; });
     }
 
     // What the emulator received, less the keep-alive pings.
@@ -267,17 +289,13 @@ protected:
     // clear; what it received.
     juce::StringArray received_count(int count)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + 20000;
-        while (received().size() < count && juce::Time::getMillisecondCounter() < deadline)
-            juce::Thread::sleep(20);
+        eventually([&] { return received().size() >= count; });
         return received();
     }
 
     // What the window's content shows now; kept beside the test binary for people.
     juce::Image screenshot(const juce::String& name)
     {
-        // Let a repaint that is under way reach the screen.
-        juce::Thread::sleep(150);
         const auto picture = x.grab({origin.x, origin.y, CONTENT_WIDTH, CONTENT_HEIGHT});
         const juce::File folder(ZELTA_E2E_SCREENS);
         folder.createDirectory();
@@ -285,6 +303,21 @@ protected:
         file.deleteFile();
         juce::FileOutputStream out(file);
         juce::PNGImageFormat().writeImageToStream(picture, out);
+        return picture;
+    }
+
+    // Takes screenshots until one satisfies the check (a repaint may still be on
+    // its way to the screen) or the patience runs out; the last one.
+    juce::Image screenshot_until(const juce::String& name,
+                                 const std::function<bool(const juce::Image&)>& check)
+    {
+        juce::Image picture;
+        eventually(
+            [&]
+            {
+                picture = screenshot(name);
+                return check(picture);
+            });
         return picture;
     }
 
@@ -330,44 +363,44 @@ protected:
 
     static bool lamp_green(const juce::Image& lamp) { return near(lamp.getPixelAt(4, 4), GREEN_COLOUR); }
 
-    // Answers the file chooser that is up: the whole path into its file name
-    // field, then Return (or its button, where Return did not end it).
+    // Answers the file chooser that is up, as a user does from the keyboard: the
+    // whole path into its file name field and Return, which takes the chooser to
+    // the file's folder and leaves the name alone in the field; then Return again,
+    // which chooses it. Each step is seen to take before the next.
     void answer_file_dialog(const juce::File& file)
     {
-        const auto fields = [this]
+        const auto name_field = [this]
         {
-            juce::Array<std::pair<juce::Rectangle<int>, juce::String>> found;
+            // The file name field is the lowest field of the chooser.
+            juce::Rectangle<int> found;
+            juce::String shown;
             for (const auto& line : lines_of(host->ask("dialog")))
             {
                 auto words = juce::StringArray::fromTokens(line, " ", "");
-                if (words.size() < 5)
+                if (words.size() < 5 || words[4] != "field")
                     continue;
                 const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
                                              words[2].getIntValue(), words[3].getIntValue());
-                found.add({b, words.joinIntoString(" ", 4)});
+                if (b.getY() >= found.getY())
+                {
+                    found = b;
+                    shown = words.size() > 5 ? words.joinIntoString(" ", 5) : juce::String();
+                }
             }
-            return found;
+            return std::make_pair(found, shown);
         };
-        host->ask_until("dialog", [](const juce::String& r) { return r.contains(" field"); });
-        juce::Rectangle<int> name_field;
-        for (const auto& [b, what] : fields())
-            if (what.startsWith("field") && b.getY() > name_field.getY())
-                name_field = b;
-        ASSERT_FALSE(name_field.isEmpty()) << "no file chooser: " << host->ask("dialog");
-        ASSERT_TRUE(x.click(name_field.getCentreX(), name_field.getCentreY()));
-        juce::Thread::sleep(200);
+        ASSERT_TRUE(eventually([&] { return !name_field().first.isEmpty(); }))
+            << "no file chooser: " << host->ask("dialog");
+        const auto field = name_field().first;
+        ASSERT_TRUE(x.click(field.getCentreX(), field.getCentreY()));
         ASSERT_TRUE(x.key("ctrl+a"));
         ASSERT_TRUE(x.type(file.getFullPathName()));
+        ASSERT_TRUE(eventually([&] { return name_field().second == file.getFullPathName(); }))
+            << "the path did not reach the chooser: " << host->ask("dialog");
         ASSERT_TRUE(x.key("Return"));
-        if (host->wait_for("dialog", "", 3000))
-            return;
-        for (const auto& [b, what] : fields())
-        {
-            if (what == "button Save" || what == "button Open")
-            {
-                ASSERT_TRUE(x.click(b.getCentreX(), b.getCentreY()));
-            }
-        }
+        ASSERT_TRUE(eventually([&] { return name_field().second == file.getFileName(); }))
+            << "the chooser did not go to the file's folder: " << host->ask("dialog");
+        ASSERT_TRUE(x.key("Return"));
         ASSERT_TRUE(host->wait_for("dialog", "")) << host->ask("dialog");
     }
 
@@ -380,8 +413,9 @@ TEST_F(EndToEnd, StartsWithThePromptAndConnectsToTheControllerPickedInTheLists)
 {
     // The prompt covers the window: a light veil over the dark margin.
     EXPECT_EQ(host->ask("size"), juce::String(CONTENT_WIDTH) + " " + juce::String(CONTENT_HEIGHT));
-    const auto prompt = screenshot("prompt");
     const auto veil = DARK_COLOUR.interpolatedWith(LIGHT_COLOUR, 0.7f);
+    const auto prompt =
+        screenshot_until("prompt", [&](const juce::Image& shot) { return near(pixel(shot, 2, 2), veil); });
     EXPECT_TRUE(near(pixel(prompt, 2, 2), veil)) << pixel(prompt, 2, 2).toDisplayString(false);
     EXPECT_TRUE(near(pixel(prompt, CONTENT_WIDTH - 3, CONTENT_HEIGHT - 3), veil));
 
@@ -394,8 +428,10 @@ TEST_F(EndToEnd, StartsWithThePromptAndConnectsToTheControllerPickedInTheLists)
     }
 
     connect_to_zelta(false);
-    const auto connected = screenshot("connected");
-    EXPECT_EQ(host->ask("caption"), "Connected!|1");
+    EXPECT_TRUE(host->ask("caption").startsWith("Connected!|"));
+    const auto connected =
+        screenshot_until("connected", [this](const juce::Image& shot)
+                         { return near(pixel(shot, PICTURE_X + 550, PICTURE_Y + 402), GREEN_COLOUR); });
     // The caption box: green, centred near the bottom of the picture.
     EXPECT_TRUE(near(pixel(connected, PICTURE_X + 550, PICTURE_Y + 402), GREEN_COLOUR));
     // No veil any more: the margin is dark.
@@ -403,7 +439,9 @@ TEST_F(EndToEnd, StartsWithThePromptAndConnectsToTheControllerPickedInTheLists)
 
     // The caption fades and goes.
     ASSERT_TRUE(host->wait_for("caption", "|0"));
-    const auto faded = screenshot("faded");
+    const auto faded =
+        screenshot_until("faded", [this](const juce::Image& shot)
+                         { return !near(pixel(shot, PICTURE_X + 550, PICTURE_Y + 402), GREEN_COLOUR); });
     EXPECT_FALSE(near(pixel(faded, PICTURE_X + 550, PICTURE_Y + 402), GREEN_COLOUR));
 
     // Nothing came from the controller yet: the monitor shows nothing.
@@ -486,11 +524,13 @@ TEST_F(EndToEnd, TypedSettingsReachTheControllerByteForByte)
     EXPECT_EQ(text("analog.MIN_VALUE"), "15");
     EXPECT_EQ(text("analog.MAX_VALUE"), "15");
 
-    const auto shot = screenshot("knob-selected");
     // The selected knob's indicator is green, another's is not.
     const auto centre = [](const juce::String& name) {
         return control_named(name)->display_position().getPosition() + juce::Point<int>(PICTURE_X, PICTURE_Y);
     };
+    const auto shot = screenshot_until(
+        "knob-selected", [&](const juce::Image& picture)
+        { return near(pixel(picture, centre("Knob 6").x - 8, centre("Knob 6").y - 8), GREEN_COLOUR); });
     EXPECT_TRUE(near(pixel(shot, centre("Knob 6").x - 8, centre("Knob 6").y - 8), GREEN_COLOUR));
     EXPECT_TRUE(near(pixel(shot, centre("Knob 5").x - 8, centre("Knob 5").y - 8), MID_COLOUR));
 
@@ -595,21 +635,24 @@ TEST_F(EndToEnd, ButtonAndLEDSettingsReachTheController)
     EXPECT_EQ(text("button.NUMBER"), "70");
     EXPECT_EQ(text("led.ABLETON"), "ON");
 
-    const auto shot = screenshot("button-selected");
     // The selected pad turns green: its rectangle is copied from the green picture.
     const auto r = control_named("Button 3")->image_rectangle() + juce::Point<int>(PICTURE_X, PICTURE_Y);
     const auto other = control_named("Button 2")->image_rectangle() + juce::Point<int>(PICTURE_X, PICTURE_Y);
-    int green = 0, green_elsewhere = 0;
-    for (int dy = 0; dy < r.getHeight(); ++dy)
-        for (int dx = 0; dx < r.getWidth(); ++dx)
-        {
-            green += pixel(shot, r.getX() + dx, r.getY() + dy).getGreen() >
-                     pixel(shot, r.getX() + dx, r.getY() + dy).getRed() + 40;
-            green_elsewhere += pixel(shot, other.getX() + dx, other.getY() + dy).getGreen() >
-                               pixel(shot, other.getX() + dx, other.getY() + dy).getRed() + 40;
-        }
-    EXPECT_GT(green, 50);
-    EXPECT_EQ(green_elsewhere, 0);
+    const auto green_in = [](const juce::Image& shot, juce::Rectangle<int> area)
+    {
+        int green = 0;
+        for (int dy = 0; dy < area.getHeight(); ++dy)
+            for (int dx = 0; dx < area.getWidth(); ++dx)
+            {
+                const auto c = shot.getPixelAt(area.getX() + dx, area.getY() + dy);
+                green += c.getGreen() > c.getRed() + 40;
+            }
+        return green;
+    };
+    const auto shot = screenshot_until("button-selected",
+                                       [&](const juce::Image& picture) { return green_in(picture, r) > 50; });
+    EXPECT_GT(green_in(shot, r), 50);
+    EXPECT_EQ(green_in(shot, other), 0);
 }
 
 TEST_F(EndToEnd, TheMonitorShowsWhatTheControllerSends)
@@ -627,21 +670,25 @@ TEST_F(EndToEnd, TheMonitorShowsWhatTheControllerSends)
 
     // The lamp lights for every message and goes out soon after: seen on the
     // screen while the host says it is lit, and dark once it says it is out.
+    // A press lights it; the screen is watched while the host says it is lit, and
+    // the next press follows when it went out before the repaint showed.
     bool seen_lit = false;
-    for (int attempt = 0; attempt < 10 && !seen_lit; ++attempt)
-    {
-        ASSERT_EQ(host->ask("press " + juce::String(pad)), "ok");
-        if (host->ask("lamp") != "1")
-            continue;
-        juce::Thread::sleep(60);
-        const auto shot = x.grab(lamp_area());
-        if (host->ask("lamp") == "1")
-            seen_lit = lamp_green(shot);
-    }
+    ASSERT_TRUE(eventually(
+        [&]
+        {
+            if (host->ask("press " + juce::String(pad)) != "ok")
+                return false;
+            while (host->ask("lamp") == "1")
+            {
+                const auto shot = x.grab(lamp_area());
+                if (host->ask("lamp") == "1" && lamp_green(shot))
+                    return seen_lit = true;
+            }
+            return false;
+        }));
     EXPECT_TRUE(seen_lit);
     ASSERT_TRUE(host->wait_for("lamp", "0"));
-    juce::Thread::sleep(150);
-    EXPECT_FALSE(lamp_green(x.grab(lamp_area())));
+    EXPECT_TRUE(eventually([&] { return !lamp_green(x.grab(lamp_area())); }));
 
     ASSERT_TRUE(shows("monitor.title", "BUTTON 2"));
     EXPECT_EQ(text("monitor.MESSAGE TYPE"), "NOTE");
@@ -674,7 +721,10 @@ TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
     answer_file_dialog(file);
     ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "7"));
     EXPECT_EQ(text("analog.INDEX"), "33");
-    juce::Thread::sleep(300);
+    // Opening is done once it says so; it would have sent anything on the way.
+    EXPECT_TRUE(host->ask_until("caption", [](const juce::String& r)
+                                { return r.startsWith("The configuration file was loaded"); })
+                    .startsWith("The configuration file was loaded"));
     EXPECT_TRUE(received().isEmpty()) << received().joinIntoString(" ");
     EXPECT_EQ(host->ask("emu current analog " + juce::String(knob)), "8 2 33 5 120");
 
@@ -739,27 +789,16 @@ TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
     const auto stored = "emu stored analog " + juce::String(knob);
     for (int attempt = 0; attempt < 3 && host->ask(stored) != settings(3); ++attempt)
     {
+        close_menus();
         ASSERT_TRUE(x.focus_window("ZELTA Editor"));
-        if (host->ask("menu").isEmpty())
-            click_at(73, -12);
-        const auto menu = host->ask_until(
-            "menu", [](const juce::String& r) { return r.contains("Save to Device"); }, 5000);
-        juce::Thread::sleep(400);
-        for (const auto& line : lines_of(menu))
-        {
-            auto words = juce::StringArray::fromTokens(line, " ", "");
-            if (words.joinIntoString(" ", 4) == "Save to Device" && host->ask("menu") == menu)
-            {
-                ASSERT_TRUE(x.hover_and_click(words[0].getIntValue() + words[2].getIntValue() / 2,
-                                              words[1].getIntValue() + words[3].getIntValue() / 2));
-            }
-        }
-        host->wait_for(stored, settings(3), 3000);
+        click_at(73, -12);
+        const auto menu =
+            host->ask_until("menu", [](const juce::String& r) { return r.contains("Save to Device"); });
+        if (menu.contains("Save to Device") && pick_from_menu(menu, "Save to Device"))
+            host->wait_for(stored, settings(3));
     }
     ASSERT_EQ(host->ask(stored), settings(3));
-    if (!host->wait_for("modal", "0", 5000))
-        x.key("Escape");
-    ASSERT_TRUE(host->wait_for("modal", "0"));
+    close_menus();
 
     // Keys the field does not take reach the commands: ctrl+R reads the stored
     // settings back, ctrl+D disconnects.
@@ -807,11 +846,9 @@ TEST_F(EndToEnd, TheAboutBoxShowsTheVersionAndTheFirmwareText)
     EXPECT_EQ(words[5], "2.7.1-e2e");
     const juce::Rectangle<int> box(words[1].getIntValue(), words[2].getIntValue(), words[3].getIntValue(),
                                    words[4].getIntValue());
-    const auto shot = screenshot("about");
-
     // The screen shows exactly what an about box with this version and firmware
-    // draws, and not what one with another firmware text draws.
-    const auto drawn = x.grab(box);
+    // draws (once the repaint has reached it), and not what one with another
+    // firmware text draws.
     const auto render = [&box](const juce::String& firmware)
     {
         AboutComponent about(nullptr);
@@ -819,7 +856,7 @@ TEST_F(EndToEnd, TheAboutBoxShowsTheVersionAndTheFirmwareText)
         about.setFirmware(firmware);
         return about.createComponentSnapshot(about.getLocalBounds(), true, 1.0f);
     };
-    const auto differing = [&drawn](const juce::Image& picture)
+    const auto differing = [](const juce::Image& drawn, const juce::Image& picture)
     {
         int count = 0;
         for (int y = 0; y < drawn.getHeight(); ++y)
@@ -827,9 +864,17 @@ TEST_F(EndToEnd, TheAboutBoxShowsTheVersionAndTheFirmwareText)
                 count += !near(drawn.getPixelAt(x_, y), picture.getPixelAt(x_, y), 8);
         return count;
     };
-    EXPECT_EQ(differing(render("2.7.1-e2e")), 0);
-    EXPECT_GT(differing(render("1.0.0")), 0);
-    (void)shot;
+    const auto expected = render("2.7.1-e2e");
+    juce::Image drawn;
+    EXPECT_TRUE(eventually(
+        [&]
+        {
+            drawn = x.grab(box);
+            return differing(drawn, expected) == 0;
+        }))
+        << differing(drawn, expected) << " pixels differ";
+    EXPECT_GT(differing(drawn, render("1.0.0")), 0);
+    screenshot("about");
 
     click_at(box.getCentreX() - origin.x, box.getCentreY() - origin.y);
     ASSERT_TRUE(host->wait_for("about", "0"));

@@ -19,17 +19,21 @@ public:
 
     bool running() const { return connected; }
 
+    // How long anything may take before a test gives up on it: generous, since
+    // the machine may be busy with other work while the suite runs.
+    static constexpr int PATIENCE_MS = 60000;
+
     // One command, its reply; empty when the host did not answer in time.
-    juce::String ask(const juce::String& command, int timeout_ms = 20000);
+    juce::String ask(const juce::String& command, int timeout_ms = PATIENCE_MS);
     // Asks until the reply satisfies done or the timeout passes; the last reply.
     juce::String ask_until(const juce::String& command, const std::function<bool(const juce::String&)>& done,
-                           int timeout_ms = 20000);
+                           int timeout_ms = PATIENCE_MS);
     // Asks until the reply is exactly expected; whether it came in time.
-    bool wait_for(const juce::String& command, const juce::String& expected, int timeout_ms = 20000);
+    bool wait_for(const juce::String& command, const juce::String& expected, int timeout_ms = PATIENCE_MS);
 
     // Closes the window as a user does and waits for the process to end: its exit
     // status, or -1 when it had to be killed.
-    int quit(int timeout_ms = 30000);
+    int quit(int timeout_ms = PATIENCE_MS);
 
 private:
     class Pipe;

@@ -22,7 +22,7 @@ bool XSession::xdotool(const juce::StringArray& arguments)
     juce::ChildProcess process;
     if (!process.start(command, 0))
         return false;
-    return process.waitForProcessToFinish(20000) && process.getExitCode() == 0;
+    return process.waitForProcessToFinish(60000) && process.getExitCode() == 0;
 }
 
 bool XSession::focus_window(const juce::String& title) const
@@ -35,10 +35,9 @@ bool XSession::click(int x, int y) const
     return xdotool({"mousemove", juce::String(x), juce::String(y), "click", "1"});
 }
 
-bool XSession::hover_and_click(int x, int y) const
+bool XSession::move(int x, int y) const
 {
-    return xdotool({"mousemove", juce::String(x), juce::String(y), "sleep", "0.2", "mousedown", "1", "sleep",
-                    "0.4", "mouseup", "1"});
+    return xdotool({"mousemove", juce::String(x), juce::String(y)});
 }
 
 bool XSession::key(const juce::String& keys) const

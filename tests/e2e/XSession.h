@@ -19,11 +19,8 @@ public:
 
     // Moves the pointer to a point of the screen and clicks the left button there.
     bool click(int x, int y) const;
-    // The same as a hand does it, resting on the spot before the press and
-    // holding the button a moment: a popup menu takes an item only once the
-    // pointer has been over it, and one that saw no press of its own may take a
-    // quick click's press and leave its release to whatever lies beneath.
-    bool hover_and_click(int x, int y) const;
+    // Moves the pointer to a point of the screen without pressing anything.
+    bool move(int x, int y) const;
     // Presses and lets go of keys, as xdotool names them ("Return", "ctrl+a").
     bool key(const juce::String& keys) const;
     // Types text, one key after another.
