@@ -157,62 +157,100 @@ gui_check()
         cat "$OUT/editor.log"
         return 1
     }
-    # Lets the program finish painting its first frame.
-    sleep 5
+    local WX WY WIDTH HEIGHT X Y SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    WX=$X
+    WY=$Y
+
+    # Every step below is seen to take on the screen before the next one goes:
+    # the machine may be busy, and a step taken for granted sends the next click
+    # to whatever happens to be there.
     shot() { import -window root "$OUT/$1.png"; }
-    # Lists and buttons act on the press itself; an open menu polls the mouse
-    # button and takes a release only a while after it opened, so a menu entry
-    # gets a press held for a moment, as a hand does.
-    click()
+    # grab X Y W H FILE: part of the window (coordinates in the window) as a picture.
+    grab() { import -window root -crop "$3x$4+$((WX + $1))+$((WY + $2))" +repage "$5"; }
+    # differ A B: true when the two pictures differ in more than a few pixels.
+    differ()
     {
-        xdotool mousemove --window "$window" "$1" "$2" sleep 0.5 click 1
-        sleep "${3:-3}"
+        local count
+        count=$(compare -metric AE "$1" "$2" null: 2>&1 | awk '{print int($1)}') || true
+        [ "${count:-0}" -gt 8 ]
     }
-    press() { xdotool mousedown 1 sleep 0.5 mouseup 1; }
-    # The open menu is the one small window on the screen, opened below the list
-    # (the program reuses one menu window, which may show at its old place for a
-    # moment before it moves).
+    # green_in X Y W H: the number of pixels in the area in the palette's green.
+    green_in()
+    {
+        grab "$1" "$2" "$3" "$4" "$OUT/green.png"
+        convert "$OUT/green.png" -fill black +opaque "rgb(105,189,69)" -fill white \
+            -opaque "rgb(105,189,69)" -format "%[fx:round(mean*w*h)]" info:
+    }
+    # Without a window manager the focus goes back to the screen when a menu
+    # closes, and a window without it closes its next menu at once: give it the
+    # focus, as a window manager would.
+    focus() { xdotool windowfocus --sync "$window" 2>/dev/null; }
+    click() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+    # The open menu is the one small window on the screen besides the program's.
     local menu=
     find_menu()
     {
         local candidate X Y WIDTH HEIGHT SCREEN WINDOW
         menu=
         for candidate in $(xdotool search --onlyvisible "" 2>/dev/null); do
-            eval "$(xdotool getwindowgeometry --shell "$candidate")"
-            [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 30 ] && [ "$Y" -ge "$1" ] && menu=$candidate
+            [ "$candidate" = "$window" ] && continue
+            eval "$(xdotool getwindowgeometry --shell "$candidate" 2>/dev/null)" || continue
+            [ "$WIDTH" -lt 600 ] && [ "$HEIGHT" -gt 30 ] && menu=$candidate
         done
         [ -n "$menu" ]
     }
-    # Opens the list at this place in the window and chooses its last entry.
+    no_menu() { ! find_menu; }
+    # Closes a menu left open, as a user does with Escape.
+    close_menu()
+    {
+        if find_menu; then
+            focus
+            xdotool key Escape
+        fi
+        wait_for $PATIENCE no_menu
+    }
+    # choose_last X Y NAME: opens the list at this place in the window and picks
+    # its last entry from the keyboard (Up from the first entry wraps to the
+    # last, Return takes it); done once the menu is gone and the box shows
+    # another name than before. A step that did not take is tried again from a
+    # state seen first: no menu open.
     choose_last()
     {
-        local X Y WIDTH HEIGHT SCREEN WINDOW attempt
-        for attempt in 1 2 3; do
-            # Without a window manager the focus goes back to the screen when a
-            # menu closes, and a window without it closes its next menu at once:
-            # give it the focus, as a window manager would.
-            xdotool windowfocus --sync "$window" 2>/dev/null || true
-            click "$1" "$2"
-            [ "$attempt" = 1 ] && shot "$3"
-            wait_for 15 find_menu $((WY + $2 + 8)) && break
-            # A press lost while the guest was busy, or a menu closed at once:
-            # close whatever is half open and try again.
-            xdotool key Escape
-            sleep 1
-        done
-        [ -n "$menu" ] || {
-            echo "FAIL gui: the list at $1,$2 opened no menu ($3.png)"
-            return 1
+        local bx=$1 by=$2 name=$3 attempt
+        box_changed()
+        {
+            grab $((bx - 80)) $((by - 6)) 160 12 "$OUT/$name-after.png" &&
+                differ "$OUT/$name-before.png" "$OUT/$name-after.png"
         }
-        eval "$(xdotool getwindowgeometry --shell "$menu")"
-        xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8)) sleep 0.5
-        press
-        sleep 3
+        grab $((bx - 80)) $((by - 6)) 160 12 "$OUT/$name-before.png"
+        for attempt in 1 2 3; do
+            close_menu || break
+            focus
+            click "$bx" "$by"
+            [ "$attempt" = 1 ] && shot "$name"
+            wait_for $PATIENCE find_menu || continue
+            xdotool key Up
+            xdotool key Return
+            wait_for $PATIENCE no_menu || continue
+            wait_for $PATIENCE box_changed && return 0
+        done
+        echo "FAIL gui: the list at $bx,$by did not take its last entry ($name.png, $name-after.png)"
+        shot "$name-failed"
+        return 1
     }
-    local WX WY WIDTH HEIGHT X Y SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    WX=$X
-    WY=$Y
+
+    # The first frame: the prompt's veil over the window, not black.
+    painted()
+    {
+        grab 2 40 1 1 "$OUT/corner.png" &&
+            [ "$(convert "$OUT/corner.png" -format "%[fx:round(255*r)]" info:)" -gt 100 ]
+    }
+    wait_for $PATIENCE painted || {
+        echo "FAIL gui: the window was never painted"
+        shot 1-prompt
+        return 1
+    }
     shot 1-prompt
 
     # The connect prompt's lists: the last entry of each is the emulator (the
@@ -220,29 +258,18 @@ gui_check()
     choose_last 593 436 2-input-list || return 1
     choose_last 593 459 3-output-list || return 1
     shot 4-chosen
-    xdotool windowfocus --sync "$window" 2>/dev/null || true
-    click 604 494 0
+    focus
+    click 604 494
 
     # "Connected!" shows for two seconds on a green caption over the picture.
     local failed=0
     # Only the caption's spot is grabbed while waiting, which is quick enough to
     # catch it in the slow guest; then the whole screen.
-    caption_shown()
-    {
-        local green
-        import -window root -crop "80x24+$((WX + 516))+$((WY + 428))" +repage "$OUT/5-caption.png"
-        green=$(convert "$OUT/5-caption.png" -fill black +opaque "rgb(105,189,69)" -fill white \
-            -opaque "rgb(105,189,69)" -format "%[fx:round(mean*w*h)]" info:)
-        [ "$green" -gt 200 ] && shot 5-connected
-    }
-    local deadline=$((SECONDS + PATIENCE)) seen=0
-    while [ $seen -eq 0 ] && [ $SECONDS -lt $deadline ]; do
-        caption_shown && seen=1
-    done
-    if [ $seen -eq 1 ]; then
-        echo "PASS gui: \"Connected!\" shows (5-caption.png, 5-connected.png)"
+    caption_shown() { [ "$(green_in 516 428 80 24)" -gt 200 ] && shot 5-connected; }
+    if wait_for $PATIENCE caption_shown; then
+        echo "PASS gui: \"Connected!\" shows (5-connected.png)"
     else
-        echo "FAIL gui: no \"Connected!\" caption on the screen (5-caption.png)"
+        echo "FAIL gui: no \"Connected!\" caption on the screen (5-connected.png)"
         shot 5-connected
         failed=1
     fi
@@ -261,21 +288,29 @@ gui_check()
         echo "aseqdump -p $client:$port: $(timeout 5 aseqdump -p "$client:$port" 2>&1 | head -1)"
     done >"$OUT/listen-on-program-ports.txt"
 
-    # Knob 1 is analog control 3; its MIDI channel field then takes the keys.
+    # Knob 1 is analog control 3: once it is selected (green on the picture), its
+    # MIDI channel field has the keyboard focus with its text selected.
+    grab 70 75 28 28 "$OUT/knob1-before.png"
+    focus
     click 84 89
+    knob_selected() { grab 70 75 28 28 "$OUT/knob1-after.png" && differ "$OUT/knob1-before.png" "$OUT/knob1-after.png"; }
+    if ! wait_for $PATIENCE knob_selected; then
+        echo "FAIL gui: Knob 1 was not selected (6-knob1.png)"
+        shot 6-knob1
+        return 1
+    fi
     shot 6-knob1
-    click 125 538 1
-    xdotool key --window "$window" ctrl+a
-    xdotool type --window "$window" --delay 200 "7"
-    xdotool key --window "$window" Return
-    sleep 3
-    shot 7-channel-typed
+    focus
+    xdotool key ctrl+a
+    xdotool type --delay 200 "7"
+    xdotool key Return
     if wait_for $PATIENCE grep -Eq "received F0 00 21 13 01 07 03 06 " "$log"; then
         echo "PASS gui: channel 7 typed for Knob 1 reached the emulator"
     else
         echo "FAIL gui: the emulator received no settings for Knob 1 with channel 7"
         failed=1
     fi
+    shot 7-channel-typed
     stop_programs
     return $failed
 }
