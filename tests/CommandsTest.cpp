@@ -196,6 +196,10 @@ public:
                             .getNonexistentChildFile("zelta-commands", "");
 };
 
+// How long a step in a window may take before a test gives up on it: generous,
+// since the machine may be busy with other work while the tests run.
+constexpr int PATIENCE_MS = 60000;
+
 // Runs xdotool with these arguments, the message loop turning meanwhile; whether
 // it succeeded.
 bool xdotool(const juce::StringArray& arguments)
@@ -203,7 +207,7 @@ bool xdotool(const juce::StringArray& arguments)
     juce::ChildProcess process;
     auto command = arguments;
     command.insert(0, "xdotool");
-    return process.start(command) && pump_until([&] { return !process.isRunning(); }, 20000) &&
+    return process.start(command) && pump_until([&] { return !process.isRunning(); }, PATIENCE_MS) &&
            process.getExitCode() == 0;
 }
 
@@ -834,44 +838,88 @@ TEST(CommandWindow, MenuBarInTheWindowAndTheContentKeepsItsSize)
     window.stop();
 }
 
+// The program's window on virtual ports with the emulator behind them, the way a
+// user has it: the window has the system's keyboard focus, the editor is connected
+// with every setting read, and a click has put the keyboard focus into Knob 4's
+// MIDI CHANNEL field. Its file dialogs answer from a script; one may turn the
+// message loop while it is open, as the platform's chooser does.
+class EditorWindow : public testing::Test
+{
+protected:
+    struct LoopingDialog : ScriptedDialog
+    {
+        juce::File choose_to_open(const juce::String& title, const juce::File& folder,
+                                  const juce::String& pattern) override
+        {
+            const auto file = answer({false, title, folder, pattern});
+            if (!open && while_open)
+            {
+                open = true;
+                while_open();
+                open = false;
+            }
+            return file;
+        }
+        std::function<void()> while_open;
+        bool open = false;
+    };
+
+    void SetUp() override
+    {
+        ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
+        controller = std::make_unique<VirtualController>(*ports, "ZELTA");
+        window = std::make_unique<MainWindow>(ports);
+        content = window->main_component();
+        auto looping = std::make_unique<LoopingDialog>();
+        dialog = looping.get();
+        content->set_file_dialog(std::move(looping));
+        window->start();
+        ASSERT_TRUE(pump_until([this] { return window->isShowing(); }, PATIENCE_MS));
+        ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id(*window)}));
+
+        // Connected, with every setting read: the last LED, read last, is set apart.
+        controller->set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
+        content->on_midi_connect(1, 1);
+        ASSERT_TRUE(
+            pump_until([this] { return content->configuration()->led(23)->number() == 99; }, PATIENCE_MS));
+        content->panel_view()->select_analog(3);
+        field = find<juce::TextEditor>(*content->control_panel()->analog_editor(), "MIDI_CHANNEL");
+        ASSERT_NE(field, nullptr);
+        // The click comes after the window has taken the system's focus, so the
+        // field keeps it (a window that gains it later gives it to itself).
+        ASSERT_TRUE(click_in(*window, *field));
+        ASSERT_TRUE(pump_until([this] { return field->hasKeyboardFocus(false); }, PATIENCE_MS));
+    }
+
+    void TearDown() override
+    {
+        if (window != nullptr)
+            window->stop();
+    }
+
+    // The messages with this command byte the controller received.
+    int count(int command) const
+    {
+        int n = 0;
+        for (const auto& m : controller->received())
+            n += m.isSysEx() && m.getSysExDataSize() > 4 && m.getSysExData()[4] == command;
+        return n;
+    }
+
+    std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
+    std::unique_ptr<VirtualController> controller;
+    std::unique_ptr<MainWindow> window;
+    MainComponent* content = nullptr;
+    LoopingDialog* dialog = nullptr;
+    juce::TextEditor* field = nullptr;
+};
+
 // Every key of the command table, pressed as a real key while an editor's field
 // has the keyboard focus, performs its command: the field takes none of them, and
 // command+V pastes nothing into it.
-TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
+TEST_F(EditorWindow, CommandKeysFromAFocusedFieldReachTheCommands)
 {
-    auto ports = std::make_shared<VirtualMIDIPorts>();
-    ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
-    VirtualController controller(*ports, "ZELTA");
-    MainWindow window(ports);
-    auto* content = window.main_component();
-    auto scripted = std::make_unique<ScriptedDialog>();
-    auto* dialog = scripted.get();
-    content->set_file_dialog(std::move(scripted));
-    window.start();
-    ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
-
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id(window)}));
-
-    // Connected, with every setting read: the last LED, read last, is set apart.
-    controller.set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
-    content->on_midi_connect(1, 1);
-    ASSERT_TRUE(pump_until([content] { return content->configuration()->led(23)->number() == 99; }));
-    content->panel_view()->select_analog(3);
-    auto* field = find<juce::TextEditor>(*content->control_panel()->analog_editor(), "MIDI_CHANNEL");
-    ASSERT_NE(field, nullptr);
-    // A click puts the focus in the field, after the window has taken the
-    // system's focus: the field keeps it.
-    ASSERT_TRUE(click_in(window, *field));
-    ASSERT_TRUE(pump_until([field] { return field->hasKeyboardFocus(false); }));
     juce::SystemClipboard::copyTextToClipboard("12");
-
-    const auto count = [&controller](int command)
-    {
-        int n = 0;
-        for (const auto& m : controller.received())
-            n += m.isSysEx() && m.getSysExDataSize() > 4 && m.getSysExData()[4] == command;
-        return n;
-    };
     struct Row
     {
         const char* keys;
@@ -895,7 +943,7 @@ TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
         dialog->answers.push_back({});
         ASSERT_TRUE(field->hasKeyboardFocus(false));
         ASSERT_TRUE(xdotool({"key", row.keys}));
-        EXPECT_TRUE(pump_until(row.done, 20000));
+        EXPECT_TRUE(pump_until(row.done, PATIENCE_MS));
         if (juce::String(row.keys) == "ctrl+v")
         {
             EXPECT_EQ(field->getText(), before);
@@ -903,66 +951,22 @@ TEST(CommandWindow, CommandKeysFromAFocusedFieldReachTheCommands)
             EXPECT_EQ(content->configuration()->analog(3)->midi_channel(), channel_before);
         }
     }
-    window.stop();
 }
 
 // A file chooser of the platform may run the message loop while it is open, as
 // the Linux one does. Meanwhile the editor takes no input: a second OPEN, keys
 // into a field and clicks on its buttons all come to nothing, and once the
 // chooser has closed the window takes input again.
-TEST(CommandWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
+TEST_F(EditorWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
 {
-    struct LoopingDialog : ScriptedDialog
-    {
-        juce::File choose_to_open(const juce::String& title, const juce::File& folder,
-                                  const juce::String& pattern) override
-        {
-            const auto file = answer({false, title, folder, pattern});
-            if (!open && while_open)
-            {
-                open = true;
-                while_open();
-                open = false;
-            }
-            return file;
-        }
-        std::function<void()> while_open;
-        bool open = false;
-    };
     struct Clicks : juce::MouseListener
     {
         void mouseDown(const juce::MouseEvent&) override { ++downs; }
         int downs = 0;
     };
-
-    auto ports = std::make_shared<VirtualMIDIPorts>();
-    VirtualController controller(*ports, "ZELTA");
-    MainWindow window(ports);
-    auto* content = window.main_component();
-    auto looping = std::make_unique<LoopingDialog>();
-    auto* dialog = looping.get();
-    content->set_file_dialog(std::move(looping));
-    window.start();
-    ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
-    ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id(window)}));
-    controller.set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
-    content->on_midi_connect(0, 0);
-    ASSERT_TRUE(pump_until([content] { return content->configuration()->led(23)->number() == 99; }));
-    content->panel_view()->select_analog(3);
-    auto* field = find<juce::TextEditor>(*content->control_panel()->analog_editor(), "MIDI_CHANNEL");
-    ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(click_in(window, *field));
-    ASSERT_TRUE(pump_until([field] { return field->hasKeyboardFocus(false); }));
     auto* save_as = button(*content->control_panel()->computer_group(), "SAVE AS");
     ASSERT_NE(save_as, nullptr);
-    const auto settings_messages = [&controller]
-    {
-        int n = 0;
-        for (const auto& m : controller.received())
-            n += m.isSysEx() && m.getSysExDataSize() > 4 && m.getSysExData()[4] == 0x07;
-        return n;
-    };
-    const auto settings_before = settings_messages();
+    const auto settings_before = count(0x07);
     const auto text_before = field->getText();
 
     Clicks clicks;
@@ -979,22 +983,21 @@ TEST(CommandWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
         // clicks in the editor's window.
         EXPECT_TRUE(xdotool({"key", "ctrl+o"}));
         EXPECT_TRUE(xdotool({"type", "--delay", "40", "9"}));
-        EXPECT_TRUE(click_in(window, *save_as));
+        EXPECT_TRUE(click_in(*window, *save_as));
         // The click, the last of them, has been handled: so has everything before it.
-        EXPECT_TRUE(pump_until([&] { return clicks.downs > 0; }, 20000));
+        EXPECT_TRUE(pump_until([&] { return clicks.downs > 0; }, PATIENCE_MS));
         marker.removeMouseListener(&clicks);
     };
     dialog->answers.push_back({});
     dialog->answers.push_back({});
     ASSERT_TRUE(xdotool({"key", "ctrl+o"}));
-    ASSERT_TRUE(pump_until([&] { return inside && !dialog->open; }, 60000));
+    ASSERT_TRUE(pump_until([&] { return inside && !dialog->open; }, PATIENCE_MS));
 
     EXPECT_EQ(dialog->requests.size(), 1u) << "a second chooser opened";
     EXPECT_EQ(field->getText(), text_before);
-    EXPECT_EQ(settings_messages(), settings_before);
+    EXPECT_EQ(count(0x07), settings_before);
 
     // Closed, the window takes input again: the focus is where it was.
     ASSERT_TRUE(xdotool({"key", "ctrl+o"}));
-    EXPECT_TRUE(pump_until([&] { return dialog->requests.size() == 2; }, 20000));
-    window.stop();
+    EXPECT_TRUE(pump_until([&] { return dialog->requests.size() == 2; }, PATIENCE_MS));
 }
