@@ -16,8 +16,8 @@ public:
     static constexpr int ANALOG_COUNT = 35;
     static constexpr int DIGITAL_COUNT = 24;
     static constexpr int LED_COUNT = 24;
-    // No configuration document comes near this size (a full one is about 12 kB);
-    // larger texts and files are refused unread.
+    // No configuration document comes near this size (a full one is about ten
+    // kilobytes): larger texts and files are refused unread.
     static constexpr size_t MAX_DOCUMENT_BYTES = 1024 * 1024;
 
     // owner may be null; changes then reach only the records' listeners.
@@ -46,8 +46,8 @@ public:
     // Replaces every setting from a configuration document, all or nothing: when the
     // document is not a complete, valid configuration nothing is changed and the
     // result is false. Texts above MAX_DOCUMENT_BYTES, nested deeper than any
-    // configuration or with a document type definition are refused unparsed. Nobody is told of the new values
-    // and nothing is sent.
+    // configuration or with a document type definition are refused unparsed.
+    // Nobody is told of the new values and nothing is sent.
     bool read(const juce::String& text);
     // The configuration document of every setting.
     juce::String write() const;
