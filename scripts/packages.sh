@@ -9,7 +9,7 @@ ZELTA_PACKAGES=(
     # the fuzz target: clang and its libFuzzer
     clang libclang-rt-14-dev
     # a display for the window and the window tests, and screenshots
-    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core libxtst-dev
+    xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-dejavu-core libxtst-dev
     # the real-MIDI suite: the ALSA utilities, and what the ALSA virtual machine needs
     alsa-utils qemu-system-x86 busybox-static kmod xz-utils
 )

@@ -81,7 +81,7 @@ host()
     plan
     case $PLAN in
         native)
-            xvfb-run -a -s "-screen 0 1280x1024x24" "$SELF" --guest "$build" "$out" "$@"
+            xvfb-run -a -s "-screen 0 1280x1024x24 -r" "$SELF" --guest "$build" "$out" "$@"
             ;;
         vm)
             local started=$SECONDS
@@ -161,6 +161,10 @@ gui_check()
     eval "$(xdotool getwindowgeometry --shell "$window")"
     WX=$X
     WY=$Y
+    # No key repeats: in the slow guest a scripted key press can be held long
+    # enough for the server to repeat it. (The setting lasts while the program is
+    # connected to the server.)
+    xset r off || echo "xset is missing: key repeats stay on"
 
     # Every step below is seen to take on the screen before the next one goes:
     # the machine may be busy, and a step taken for granted sends the next click
@@ -211,26 +215,33 @@ gui_check()
         wait_for $PATIENCE no_menu
     }
     # choose_last X Y NAME: opens the list at this place in the window and picks
-    # its last entry from the keyboard (Up from the first entry wraps to the
-    # last, Return takes it); done once the menu is gone and the box shows
-    # another name than before. A step that did not take is tried again from a
-    # state seen first: no menu open.
+    # its last entry: the pointer rests on the entry until the menu shows it
+    # highlighted in green, then Return takes it. Done once the menu is gone and
+    # the box shows another name than before. A step that did not take is tried
+    # again from a state seen first: no menu open.
+    # box X Y FILE: the inside of the list at this place, as a picture.
+    box() { grab $(($1 - 80)) $(($2 - 6)) 160 12 "$3"; }
     choose_last()
     {
-        local bx=$1 by=$2 name=$3 attempt
-        box_changed()
-        {
-            grab $((bx - 80)) $((by - 6)) 160 12 "$OUT/$name-after.png" &&
-                differ "$OUT/$name-before.png" "$OUT/$name-after.png"
-        }
-        grab $((bx - 80)) $((by - 6)) 160 12 "$OUT/$name-before.png"
+        local bx=$1 by=$2 name=$3 attempt ex ey
+        box_changed() { box "$bx" "$by" "$OUT/$name-after.png" && differ "$OUT/$name-before.png" "$OUT/$name-after.png"; }
+        entry_highlighted() { [ "$(green_in "$ex" "$ey" 1 1)" = 1 ]; }
         for attempt in 1 2 3; do
             close_menu || break
             focus
             click "$bx" "$by"
-            [ "$attempt" = 1 ] && shot "$name"
             wait_for $PATIENCE find_menu || continue
-            xdotool key Up
+            local X Y WIDTH HEIGHT SCREEN WINDOW
+            eval "$(xdotool getwindowgeometry --shell "$menu")"
+            # The last entry's right end, in the window's coordinates.
+            ex=$((X + WIDTH - 12 - WX))
+            ey=$((Y + HEIGHT - 8 - WY))
+            xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT - 8))
+            if ! wait_for $PATIENCE entry_highlighted; then
+                shot "$name-not-highlighted"
+                continue
+            fi
+            shot "$name"
             xdotool key Return
             wait_for $PATIENCE no_menu || continue
             wait_for $PATIENCE box_changed && return 0
@@ -254,10 +265,19 @@ gui_check()
     shot 1-prompt
 
     # The connect prompt's lists: the last entry of each is the emulator (the
-    # newest client of the sequencer).
+    # newest client of the sequencer). Both show their first entry now; they are
+    # taken before any menu opens, since a closed menu may leave its picture on
+    # the screen for a moment.
+    box 593 436 "$OUT/2-input-list-before.png"
+    box 593 459 "$OUT/3-output-list-before.png"
     choose_last 593 436 2-input-list || return 1
     choose_last 593 459 3-output-list || return 1
     shot 4-chosen
+    # Both lists show the same name now: the emulator's.
+    if differ "$OUT/2-input-list-after.png" "$OUT/3-output-list-after.png"; then
+        echo "FAIL gui: the two lists show different ports (4-chosen.png)"
+        return 1
+    fi
     focus
     click 604 494
 

@@ -31,5 +31,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$ZELTA_ROOT/tests/lsan.supp:pri
 # The real-MIDI suite is one ctest test (real_midi); say where it runs, or why not.
 "$ZELTA_ROOT/scripts/real-midi.sh" --where
 
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# No key repeats from the server: on a busy machine a scripted key press can be
+# held long enough to repeat.
+xvfb-run -a -s "-screen 0 1280x1024x24 -r" \
     ctest --test-dir "$ZELTA_ROOT/build/test" --output-on-failure --no-tests=error -j2

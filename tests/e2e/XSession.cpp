@@ -7,7 +7,16 @@
 #include <X11/extensions/XTest.h>
 #include <iostream>
 
-XSession::XSession() : display(XOpenDisplay(nullptr)) {}
+XSession::XSession() : display(XOpenDisplay(nullptr))
+{
+    // No key repeats: on a busy machine a scripted key press can be held long
+    // enough for the server to repeat it.
+    if (display != nullptr)
+    {
+        XAutoRepeatOff(display);
+        XFlush(display);
+    }
+}
 
 XSession::~XSession()
 {
