@@ -251,54 +251,75 @@ gui_check()
         return 1
     }
 
-    # The first frame: the prompt's veil over the window, not black.
-    painted()
+    # The connect prompt veils the window: its margin is light, not dark (and not
+    # black, as before the first frame).
+    prompt_showing()
     {
         grab 2 40 1 1 "$OUT/corner.png" &&
             [ "$(convert "$OUT/corner.png" -format "%[fx:round(255*r)]" info:)" -gt 100 ]
     }
-    wait_for $PATIENCE painted || {
+    prompt_gone() { ! prompt_showing; }
+    wait_for $PATIENCE prompt_showing || {
         echo "FAIL gui: the window was never painted"
         shot 1-prompt
         return 1
     }
     shot 1-prompt
 
-    # The connect prompt's lists: the last entry of each is the emulator (the
-    # newest client of the sequencer). Both show their first entry now; they are
-    # taken before any menu opens, since a closed menu may leave its picture on
-    # the screen for a moment.
-    box 593 436 "$OUT/2-input-list-before.png"
-    box 593 459 "$OUT/3-output-list-before.png"
-    choose_last 593 436 2-input-list || return 1
-    choose_last 593 459 3-output-list || return 1
-    shot 4-chosen
-    # Both lists show the same name now: the emulator's.
-    if differ "$OUT/2-input-list-after.png" "$OUT/3-output-list-after.png"; then
-        echo "FAIL gui: the two lists show different ports (4-chosen.png)"
-        return 1
-    fi
-    focus
-    click 604 494
+    # Picks the emulator in both lists of the prompt and presses CONNECT; true
+    # once the prompt is gone and the emulator has seen the handshake and the
+    # query pass. The last entry of each list is the emulator (the newest client
+    # of the sequencer). Both lists show their first entry when the prompt comes;
+    # they are pictured before any menu opens, since a closed menu may leave its
+    # picture on the screen for a moment.
+    handshakes() { grep -c "received F0 00 21 13 01 00 F7" "$log" || true; }
+    last_queries() { grep -c "received F0 00 21 13 01 0A 17 F7" "$log" || true; }
+    connect_to_emulator()
+    {
+        local handshakes_before queries_before
+        handshakes_before=$(handshakes)
+        queries_before=$(last_queries)
+        box 593 436 "$OUT/2-input-list-before.png"
+        box 593 459 "$OUT/3-output-list-before.png"
+        choose_last 593 436 2-input-list || return 1
+        choose_last 593 459 3-output-list || return 1
+        shot 4-chosen
+        # Both lists show the same name now: the emulator's.
+        if differ "$OUT/2-input-list-after.png" "$OUT/3-output-list-after.png"; then
+            echo "FAIL gui: the two lists show different ports (4-chosen.png)"
+            return 1
+        fi
+        focus
+        click 604 494
+        if ! wait_for $PATIENCE prompt_gone; then
+            echo "FAIL gui: CONNECT did not connect (4-chosen.png, 5-connected.png)"
+            shot 5-connected
+            return 1
+        fi
+        # "Connected!" shows for two seconds on a green caption over the picture.
+        # Only the caption's spot is grabbed while waiting, which is quick enough
+        # to catch it in the slow guest; then the whole screen.
+        caption_shown() { [ "$(green_in 516 428 80 24)" -gt 200 ] && shot 5-connected; }
+        wait_for $PATIENCE caption_shown && caption_seen=1
+        connected_to_emulator()
+        {
+            [ "$(handshakes)" -gt "$handshakes_before" ] && [ "$(last_queries)" -gt "$queries_before" ]
+        }
+        if ! wait_for $PATIENCE connected_to_emulator; then
+            echo "FAIL gui: the emulator saw no handshake and query pass"
+            return 1
+        fi
+    }
 
-    # "Connected!" shows for two seconds on a green caption over the picture.
-    local failed=0
-    # Only the caption's spot is grabbed while waiting, which is quick enough to
-    # catch it in the slow guest; then the whole screen.
-    caption_shown() { [ "$(green_in 516 428 80 24)" -gt 200 ] && shot 5-connected; }
-    if wait_for $PATIENCE caption_shown; then
+    local failed=0 caption_seen=0
+    connect_to_emulator || return 1
+    echo "PASS gui: CONNECT reached the emulator: handshake and query pass"
+    if [ $caption_seen = 1 ]; then
         echo "PASS gui: \"Connected!\" shows (5-connected.png)"
     else
         echo "FAIL gui: no \"Connected!\" caption on the screen (5-connected.png)"
         shot 5-connected
         failed=1
-    fi
-    if wait_for $PATIENCE grep -q "received F0 00 21 13 01 0A 17 F7" "$log" &&
-        grep -q "received F0 00 21 13 01 00 F7" "$log"; then
-        echo "PASS gui: CONNECT reached the emulator: handshake and query pass"
-    else
-        echo "FAIL gui: the emulator saw no handshake and query pass"
-        return 1
     fi
     aconnect -l >"$OUT/ports-connected.txt" 2>&1 || true
     # For the record: whether another client may listen on the program's own ports.
@@ -308,29 +329,43 @@ gui_check()
         echo "aseqdump -p $client:$port: $(timeout 5 aseqdump -p "$client:$port" 2>&1 | head -1)"
     done >"$OUT/listen-on-program-ports.txt"
 
-    # Knob 1 is analog control 3: once it is selected (green on the picture), its
-    # MIDI channel field has the keyboard focus with its text selected.
-    grab 70 75 28 28 "$OUT/knob1-before.png"
-    focus
-    click 84 89
-    knob_selected() { grab 70 75 28 28 "$OUT/knob1-after.png" && differ "$OUT/knob1-before.png" "$OUT/knob1-after.png"; }
-    if ! wait_for $PATIENCE knob_selected; then
-        echo "FAIL gui: Knob 1 was not selected (6-knob1.png)"
+    # Knob 1 is analog control 3: once it is selected (its indicator turns green
+    # on the picture), its MIDI channel field has the keyboard focus with its text
+    # selected, and a digit typed there reaches the emulator. When the guest is so
+    # busy that the keep-alive drops the link meanwhile (the prompt comes back),
+    # the program is connected again and the step tried again.
+    knob_selected() { [ "$(green_in 70 75 28 28)" -gt 50 ]; }
+    knob_or_prompt() { knob_selected || prompt_showing; }
+    channel_arrived() { grep -Eq "received F0 00 21 13 01 07 03 06 " "$log"; }
+    arrived_or_prompt() { channel_arrived || prompt_showing; }
+    local attempt typed=0
+    for attempt in 1 2 3; do
+        if prompt_showing; then
+            echo "NOTE gui: the keep-alive dropped the link while the machine was busy; connecting again"
+            connect_to_emulator || return 1
+        fi
+        focus
+        click 84 89
+        wait_for $PATIENCE knob_or_prompt
+        knob_selected || continue
         shot 6-knob1
-        return 1
-    fi
-    shot 6-knob1
-    focus
-    xdotool key ctrl+a
-    xdotool type --delay 200 "7"
-    xdotool key Return
-    if wait_for $PATIENCE grep -Eq "received F0 00 21 13 01 07 03 06 " "$log"; then
+        focus
+        xdotool key ctrl+a
+        xdotool type "7"
+        xdotool key Return
+        wait_for $PATIENCE arrived_or_prompt
+        if channel_arrived; then
+            typed=1
+            break
+        fi
+    done
+    shot 7-channel-typed
+    if [ $typed = 1 ]; then
         echo "PASS gui: channel 7 typed for Knob 1 reached the emulator"
     else
-        echo "FAIL gui: the emulator received no settings for Knob 1 with channel 7"
+        echo "FAIL gui: the emulator received no settings for Knob 1 with channel 7 (6-knob1.png, 7-channel-typed.png)"
         failed=1
     fi
-    shot 7-channel-typed
     stop_programs
     return $failed
 }
