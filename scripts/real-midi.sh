@@ -289,18 +289,19 @@ gui_check()
             echo "FAIL gui: the two lists show different ports (4-chosen.png)"
             return 1
         fi
+        # "Connected!" shows for two seconds on a green caption over the picture,
+        # as the prompt goes: it is watched for at once. Only the caption's spot is
+        # grabbed while waiting, which is quick enough to catch it in the slow
+        # guest; then the whole screen.
+        caption_shown() { [ "$(green_in 516 428 80 24)" -gt 200 ] && shot 5-connected; }
         focus
         click 604 494
+        wait_for $PATIENCE caption_shown && caption_seen=1
         if ! wait_for $PATIENCE prompt_gone; then
             echo "FAIL gui: CONNECT did not connect (4-chosen.png, 5-connected.png)"
             shot 5-connected
             return 1
         fi
-        # "Connected!" shows for two seconds on a green caption over the picture.
-        # Only the caption's spot is grabbed while waiting, which is quick enough
-        # to catch it in the slow guest; then the whole screen.
-        caption_shown() { [ "$(green_in 516 428 80 24)" -gt 200 ] && shot 5-connected; }
-        wait_for $PATIENCE caption_shown && caption_seen=1
         connected_to_emulator()
         {
             [ "$(handshakes)" -gt "$handshakes_before" ] && [ "$(last_queries)" -gt "$queries_before" ]
