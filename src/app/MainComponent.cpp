@@ -7,7 +7,7 @@
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
-#include "resources/Resource.h"
+#include "resources/Picture.h"
 
 MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>()) {}
 
@@ -19,11 +19,12 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , ports(std::make_unique<MIDIComponent>(this))
     , about_box(std::make_unique<AboutComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
-    , connect_dialog(std::make_unique<DialogComponent>(
-          juce::ImageCache::getFromMemory(rsrc_connect.data, rsrc_connect.size), ports_frame.get()))
+    , connect_dialog(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), ports_frame.get()))
     , about_dialog(std::make_unique<DialogComponent>(about_box.get()))
     , file_dialog(std::make_unique<NativeFileDialog>())
 {
+    // It fills every pixel it owns, so nothing under it is painted.
+    setOpaque(true);
     editor->select_analog(0);
     addAndMakeVisible(editor.get());
     addAndMakeVisible(panel.get());

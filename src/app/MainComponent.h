@@ -34,6 +34,9 @@ public:
     explicit MainComponent(std::shared_ptr<MIDIPorts> midi_ports);
     ~MainComponent() override;
 
+    // Decodes the pictures now rather than at the first paint.
+    void prepare() { editor->prepare(); }
+
     // The size the window gives it: the panel picture with margins and the control
     // panel below.
     int ideal_width() const { return editor->image_width() + 12; }

@@ -7,7 +7,7 @@ MainWindow::MainWindow() : MainWindow(std::make_shared<SystemMIDIPorts>()) {}
 
 MainWindow::MainWindow(std::shared_ptr<MIDIPorts> midi_ports)
     : juce::DocumentWindow("ZELTA Editor", juce::Colours::black,
-                           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, true)
+                           juce::DocumentWindow::minimiseButton | juce::DocumentWindow::closeButton, false)
 {
     content = std::make_unique<MainComponent>(std::move(midi_ports));
     setContentNonOwned(content.get(), false);
@@ -30,6 +30,10 @@ MainWindow::MainWindow(std::shared_ptr<MIDIPorts> midi_ports)
     setContentComponentSize(content->ideal_width(), content->ideal_height());
 #endif
     centreWithSize(getWidth(), getHeight());
+    // Made on the desktop once, when it is complete: each change of its style or
+    // size on the desktop costs a round trip to the window system, and a window
+    // remade waits for the server.
+    addToDesktop(getDesktopWindowStyleFlags());
 }
 
 MainWindow::~MainWindow()
@@ -45,6 +49,13 @@ MainWindow::~MainWindow()
         manager->setFirstCommandTarget(nullptr);
     clearContentComponent();
     content.reset();
+}
+
+// The pictures are decoded while the window system maps the window.
+void MainWindow::start()
+{
+    setVisible(true);
+    content->prepare();
 }
 
 void MainWindow::resized()

@@ -19,7 +19,7 @@ public:
     void closeButtonPressed() override;
 
     bool can_stop() const { return true; }
-    void start() { setVisible(true); }
+    void start();
     void stop() { setVisible(false); }
 
     MainComponent* main_component() const { return content.get(); }

@@ -2,12 +2,12 @@
 
 #include "chrome/CustomLookAndFeel.h"
 #include "chrome/Palette.h"
-#include "resources/Resource.h"
+#include "resources/Picture.h"
 
-AboutComponent::AboutComponent(AboutComponentListener* about_listener)
-    : listener(about_listener), image(juce::ImageCache::getFromMemory(rsrc_about.data, rsrc_about.size))
+AboutComponent::AboutComponent(AboutComponentListener* about_listener) : listener(about_listener)
 {
-    setSize(image.getWidth(), image.getHeight());
+    // The picture is decoded when the box is first drawn; its size comes from its header.
+    setBounds(Picture::bounds(rsrc_about));
 }
 
 AboutComponent::~AboutComponent() = default;
@@ -26,6 +26,8 @@ void AboutComponent::mouseDown(const juce::MouseEvent&)
 
 void AboutComponent::paint(juce::Graphics& g)
 {
+    if (!image.isValid())
+        image = Picture::decode(rsrc_about);
     g.drawImageAt(image, 0, 0);
     // The font gives only the line height: both lines are drawn in the context's
     // current font, just under the title in the picture.

@@ -22,6 +22,7 @@ public:
 
 private:
     AboutComponentListener* listener;
+    // Decoded when the box is first drawn.
     juce::Image image;
     juce::String firmware;
 

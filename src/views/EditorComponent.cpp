@@ -3,22 +3,49 @@
 #include "chrome/CustomLookAndFeel.h"
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
-#include "resources/Resource.h"
+#include "resources/Picture.h"
+
+#include <algorithm>
 
 namespace
 {
-juce::Image decode(const Resource& resource)
-{
-    return juce::ImageCache::getFromMemory(resource.data, resource.size);
-}
-
 constexpr int CAPTION_Y = 401;
 constexpr int ANALOG_COUNT = 35;
+
+// Every analog control and button of the layout: the controls that can be selected.
+std::vector<const Control*> selectable_controls()
+{
+    const auto& layout = ControlList::get();
+    std::vector<const Control*> controls;
+    for (int id = 0; id < layout.analog_count(); ++id)
+        controls.push_back(layout.find_analog(id));
+    for (int id = 0; id < layout.digital_count(); ++id)
+        controls.push_back(layout.find_digital(id));
+    controls.erase(std::remove(controls.begin(), controls.end(), nullptr), controls.end());
+    return controls;
+}
 } // namespace
 
 EditorComponent::EditorComponent(EditorListener* editor_listener)
-    : listener(editor_listener), screen(decode(rsrc_screen)), highlight(decode(rsrc_screen_highlight))
+    : listener(editor_listener), picture_size(Picture::bounds(rsrc_screen))
 {
+    // The picture covers it: nothing under it need be painted.
+    setOpaque(true);
+}
+
+// Of the green picture only the controls' rectangles are ever drawn: only they are kept.
+void EditorComponent::prepare()
+{
+    if (screen.isValid())
+        return;
+    screen = Picture::decode(rsrc_screen);
+    const auto controls = selectable_controls();
+    std::vector<juce::Rectangle<int>> areas;
+    for (const auto* control : controls)
+        areas.push_back(control->image_rectangle());
+    auto patches = Picture::decode_areas(rsrc_screen_highlight, areas);
+    for (size_t i = 0; i < controls.size(); ++i)
+        highlights.emplace(controls[i], std::move(patches[i]));
 }
 
 EditorComponent::~EditorComponent() = default;
@@ -65,13 +92,15 @@ void EditorComponent::mouseDown(const juce::MouseEvent& event)
 
 void EditorComponent::paint(juce::Graphics& g)
 {
+    prepare();
     g.drawImageAt(screen, 0, 0);
 
     if (selected_control != nullptr)
     {
-        const auto area = selected_control->image_rectangle();
-        g.drawImage(highlight, area.getX(), area.getY(), area.getWidth(), area.getHeight(), area.getX(),
-                    area.getY(), area.getWidth(), area.getHeight());
+        const auto patch = highlights.find(selected_control);
+        if (patch != highlights.end())
+            g.drawImageAt(patch->second, selected_control->image_rectangle().getX(),
+                          selected_control->image_rectangle().getY());
     }
 
     const auto& layout = ControlList::get();

@@ -5,6 +5,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
+
 // The picture of the controller on which the user picks the control to edit. The
 // selected control shows in green, every knob and slider gets an indicator, and
 // the main component's status caption is drawn near the bottom. Laid out at the
@@ -16,8 +18,13 @@ public:
     explicit EditorComponent(EditorListener* listener);
     ~EditorComponent() override;
 
-    int image_width() const { return screen.getWidth(); }
-    int image_height() const { return screen.getHeight(); }
+    int image_width() const { return picture_size.getWidth(); }
+    int image_height() const { return picture_size.getHeight(); }
+
+    // Decodes the pictures unless that is done: the first paint does it otherwise.
+    // Called right after the window is shown, it overlaps the decoding with the
+    // window system's work until the first paint.
+    void prepare();
 
     // Selects the analog control or button with that id and reports it; an id the
     // layout does not have changes nothing and reports nothing.
@@ -42,8 +49,10 @@ private:
     void draw_slider(juce::Graphics& g, juce::Rectangle<int> line, bool is_selected, float value);
 
     EditorListener* listener;
+    juce::Rectangle<int> picture_size;
     juce::Image screen;
-    juce::Image highlight;
+    // The green picture of each control, by control.
+    std::map<const Control*, juce::Image> highlights;
     Control* selected_control = nullptr;
     juce::String caption_text;
     float alpha = 0.0f;

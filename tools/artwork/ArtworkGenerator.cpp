@@ -8,6 +8,7 @@
 
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
+#include "resources/Picture.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -341,8 +342,7 @@ bool write_png(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
     juce::FileOutputStream out(file);
-    juce::PNGImageFormat png;
-    if (!out.openedOk() || !png.writeImageToStream(image, out))
+    if (!out.openedOk() || !Picture::encode(image, out))
         return false;
     out.flush();
     return out.getStatus().wasOk();
