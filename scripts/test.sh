@@ -2,8 +2,9 @@
 # Installs what is missing, builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and runs them all under a virtual X server. Two
 # more builds feed that run: the MIDI link's tests with ThreadSanitizer
-# (build/tsan) and the dispatch fuzzer with clang (build/fuzz), which runs for a
-# bounded time as one of the tests.
+# (build/tsan) and the fuzzers with clang (build/fuzz: the link's dispatch and
+# the configuration file reader), each of which runs for a bounded time as one of
+# the tests.
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
@@ -13,7 +14,7 @@ zelta_install_packages
 fuzz_build="$ZELTA_ROOT/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$fuzz_build" -j2 --target dispatch_fuzz
+cmake --build "$fuzz_build" -j2 --target dispatch_fuzz model_read_fuzz model_fuzz_seeds
 
 tsan_build="$ZELTA_ROOT/build/tsan"
 cmake -S "$ZELTA_ROOT" -B "$tsan_build" -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE_THREAD=ON \
@@ -21,7 +22,7 @@ cmake -S "$ZELTA_ROOT" -B "$tsan_build" -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZ
 cmake --build "$tsan_build" -j2 --target device_tests
 
 zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON \
-    -DZELTA_FUZZER="$fuzz_build/tests/fuzz/dispatch_fuzz" \
+    -DZELTA_FUZZERS_DIR="$fuzz_build/tests/fuzz" \
     -DZELTA_TSAN_DEVICE_TESTS="$tsan_build/tests/device_tests"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}

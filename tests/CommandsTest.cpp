@@ -8,6 +8,7 @@
 #include "chrome/Palette.h"
 
 #include <deque>
+#include <vector>
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
@@ -604,6 +605,45 @@ TEST(SafeFile, WritesTheTextAsItIs)
         ASSERT_TRUE(file.loadFileAsData(data));
         EXPECT_EQ(data.toString(), text);
         EXPECT_EQ(data.getSize(), text.getNumBytesAsUTF8());
+    }
+    file.deleteFile();
+}
+
+// The bytes of a file become text as the framework reads files: UTF-8 without or
+// with its byte-order mark, UTF-16 with one, other bytes as Windows-1252.
+TEST(SafeFile, ReadsEveryKindOfTextFile)
+{
+    const auto file = juce::File::createTempFile("zelta");
+    const struct
+    {
+        const char* what;
+        std::vector<unsigned char> bytes;
+        juce::String text;
+    } cases[]{
+        {"empty", {}, ""},
+        // Found by the file reader's fuzzer: the framework's conversion read a byte
+        // past such a file's data.
+        {"only a byte-order mark", {0xef, 0xbb, 0xbf}, ""},
+        {"UTF-8 with its mark",
+         {0xef, 0xbb, 0xbf, '<', 0xc3, 0xa9, '>'},
+         juce::String::fromUTF8("<\xc3\xa9>")},
+        {"UTF-16 with its mark", {0xff, 0xfe, '<', 0, 0xe9, 0, '>', 0}, juce::String::fromUTF8("<\xc3\xa9>")},
+        {"Windows-1252", {'<', 0xe9, '>'}, juce::String::fromUTF8("<\xc3\xa9>")},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(file.deleteFile());
+        {
+            juce::FileOutputStream out(file);
+            ASSERT_TRUE(out.openedOk()) << c.what;
+            if (!c.bytes.empty())
+            {
+                ASSERT_TRUE(out.write(c.bytes.data(), c.bytes.size())) << c.what;
+            }
+        }
+        juce::String text = "not read";
+        EXPECT_TRUE(read_file_safely(file, 100, text)) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
     }
     file.deleteFile();
 }

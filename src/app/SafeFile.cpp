@@ -39,6 +39,15 @@ bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& te
     const auto limit = static_cast<ssize_t>(max_bytes) + 1;
     if (in.readIntoMemoryBlock(data, limit) > (size_t)max_bytes || in.getStatus().failed())
         return false;
-    text = juce::String::createStringFromData(data.getData(), (int)data.getSize());
+    text = text_of_file_data(std::move(data));
     return true;
+}
+
+juce::String text_of_file_data(juce::MemoryBlock data)
+{
+    // The framework's conversion looks at the byte after data that is only a
+    // byte-order mark: a zero byte there ends the text.
+    const auto size = data.getSize();
+    data.ensureSize(size + 1, true);
+    return juce::String::createStringFromData(data.getData(), (int)size);
 }

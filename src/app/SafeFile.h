@@ -19,3 +19,8 @@ juce::File temporary_sibling(const juce::File& target);
 // refused after max_bytes + 1 bytes, so memory never grows past that; false, with
 // text empty, then and when the file cannot be read.
 bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text);
+
+// The text of a file's bytes, as read_file_safely gives it: UTF-8 with or without
+// its byte-order mark, UTF-16 with one; bytes that are not UTF-8 are read as
+// Windows-1252.
+juce::String text_of_file_data(juce::MemoryBlock data);

@@ -33,9 +33,15 @@ public:
                 ++p;
                 continue;
             }
-            if (skip_over("<!--", "-->") || skip_over("<![CDATA[", "]]>") || skip_over("<?", "?>"))
+            if (skip_over("<!--", "-->") || skip_over("<![CDATA[", "]]>"))
             {
                 if (failed)
+                    return false;
+                continue;
+            }
+            if (skip_over("<?", "?>"))
+            {
+                if (failed || !tag_follows())
                     return false;
                 continue;
             }
@@ -84,6 +90,25 @@ private:
         }
         p += end + (int)std::strlen(close);
         return true;
+    }
+
+    // Whether a tag, or the end of the text, follows after any white space,
+    // comments and processing instructions. The parser skips these together when
+    // it looks for the next child; if it then finds text, it goes back to read the
+    // text from where it was, stops again at the processing instruction, and
+    // never finishes.
+    bool tag_follows() const
+    {
+        Scanner ahead(*this);
+        for (;;)
+        {
+            ahead.skip_space();
+            if (!ahead.skip_over("<!--", "-->") && !ahead.skip_over("<?", "?>"))
+                break;
+            if (ahead.failed)
+                return true; // never closed: the parser runs out of text
+        }
+        return ahead.p.isEmpty() || *ahead.p == '<';
     }
 
     bool skip_past(juce::juce_wchar c)
