@@ -201,7 +201,7 @@ int live(Day& day, int rounds)
         const auto now = resident_mib();
         if (n == WARM_UP_ROUNDS)
         {
-            warm = now;
+            warm = highest = now;
             std::cout << "after " << n << " warm-up rounds: " << now << " MiB" << std::endl;
         }
         if (n > WARM_UP_ROUNDS)
@@ -224,20 +224,21 @@ class LongDay : public ZELTAApp
 public:
     LongDay() : ZELTAApp(day_ports()) {}
 
+    // The day runs here, before the application's message loop starts, from nested
+    // loops of its own. Run from a message inside the loop, it would leave the
+    // framework's Linux loop waiting for ever after quit(): the nested loops share
+    // the outer one's list of ready callbacks, and an empty list there makes it
+    // sleep without looking at the quit message.
     void initialise(const juce::String& command_line) override
     {
         ZELTAApp::initialise(command_line);
         const int asked = command_line.getIntValue();
         const int rounds = asked > 0 ? juce::jmax(WARM_UP_ROUNDS, asked) : 1000;
-        juce::MessageManager::callAsync(
-            [this, rounds]
-            {
-                {
-                    Day day(*main_window(), *day_ports());
-                    setApplicationReturnValue(live(day, rounds));
-                }
-                quit();
-            });
+        {
+            Day day(*main_window(), *day_ports());
+            setApplicationReturnValue(live(day, rounds));
+        }
+        quit();
     }
 };
 } // namespace

@@ -5,7 +5,5 @@ set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
 zelta_install_packages
-tree="$ZELTA_ROOT/build/release"
-cmake -S "$ZELTA_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=ON >/dev/null
-cmake --build "$tree" -j2 --target e2e_bench zelta_e2e_host
-xvfb-run -a -s "-screen 0 1280x1024x24" "$tree/bench/e2e_bench" 2> >(grep -v BadAtom >&2)
+zelta_build_release_targets e2e_bench zelta_e2e_host
+xvfb-run -a -s "-screen 0 1280x1024x24" "$ZELTA_ROOT/build/release/bench/e2e_bench" 2> >(grep -v BadAtom >&2)

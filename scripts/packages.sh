@@ -44,3 +44,12 @@ zelta_build()
     cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/$name" "$@" >/dev/null
     cmake --build "$ZELTA_ROOT/build/$name" -j2
 }
+
+# Builds the given targets in the release tree build/release, configured with the
+# tests and the benchmarks, with two jobs.
+zelta_build_release_targets()
+{
+    cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release \
+        -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=ON >/dev/null
+    cmake --build "$ZELTA_ROOT/build/release" -j2 --target "$@"
+}

@@ -1,8 +1,8 @@
 #pragma once
 
-// Configuration documents shared by the model's tests and the file reader's
-// fuzzer (whose seeds they are): a model with every setting changed, and the
-// documents the reader must accept or refuse.
+// What the model's tests and the file reader's fuzzer share: a counter of change
+// reports, a model with every setting changed, and the documents the reader must
+// accept or refuse (the fuzzer's seeds).
 
 #include "model/Model.h"
 
@@ -16,6 +16,16 @@ struct Named
 {
     const char* what;
     juce::String text;
+};
+
+// Counts the reports of a model to its owner and of records to their listener.
+struct ReportCounter : ModelOwner, ModelListener
+{
+    int reports = 0;
+    void on_analog_change(int) override { ++reports; }
+    void on_digital_change(int) override { ++reports; }
+    void on_led_change(int) override { ++reports; }
+    void on_change() override { ++reports; }
 };
 
 // Gives every setting of every record a value different from its default, each

@@ -112,14 +112,7 @@ TEST(ModelFile, RoundTrips)
 
 TEST(ModelFile, ReadingTellsNobody)
 {
-    struct Counter : ModelOwner, ModelListener
-    {
-        int reports = 0;
-        void on_analog_change(int) override { ++reports; }
-        void on_digital_change(int) override { ++reports; }
-        void on_led_change(int) override { ++reports; }
-        void on_change() override { ++reports; }
-    } counter;
+    ReportCounter counter;
 
     Model source(nullptr);
     change_everything(source);

@@ -2,30 +2,16 @@
 // reaches the listener is within the model's ranges. The input is a sequence of
 // messages, each a length byte followed by that many bytes.
 
+#include "FuzzChecks.h"
 #include "device/MIDIDispatch.h"
 #include "device/SysEx.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-bool is_channel(int value)
-{
-    return value >= 1 && value <= 16;
-}
-
-bool is_value(int value)
-{
-    return value >= 0 && value <= 127;
-}
+using namespace fuzz_checks;
 
 struct Checker : MIDIListener
 {

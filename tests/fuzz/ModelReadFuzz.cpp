@@ -3,39 +3,16 @@
 // tells nobody; an accepted one tells nobody either, leaves every setting in
 // range, and writes a document that reads back to the same model.
 
+#include "FuzzChecks.h"
 #include "ModelDocuments.h"
 #include "app/SafeFile.h"
 #include "model/Model.h"
 
 #include <cstdint>
-#include <cstdlib>
 
 namespace
 {
-void check(bool condition)
-{
-    if (!condition)
-        std::abort();
-}
-
-struct Counter : ModelOwner, ModelListener
-{
-    int reports = 0;
-    void on_analog_change(int) override { ++reports; }
-    void on_digital_change(int) override { ++reports; }
-    void on_led_change(int) override { ++reports; }
-    void on_change() override { ++reports; }
-};
-
-bool is_channel(int value)
-{
-    return value >= 1 && value <= 16;
-}
-
-bool is_value(int value)
-{
-    return value >= 0 && value <= 127;
-}
+using namespace fuzz_checks;
 
 bool is_mode(Mode mode)
 {
@@ -123,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Counter counter;
+    static model_documents::ReportCounter counter;
     static Model model(&counter);
     static const bool listening = []
     {
