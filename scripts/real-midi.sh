@@ -26,6 +26,9 @@ SKIPPED=77
 # How long to wait for anything in the guest, where code runs about twenty times
 # slower than here.
 PATIENCE=120
+# How long a key press sent to an open menu has to take before the test does the
+# same with the pointer.
+KEY_PATIENCE=10
 
 sequencer_ready()
 {
@@ -205,13 +208,19 @@ gui_check()
         [ -n "$menu" ]
     }
     no_menu() { ! find_menu; }
-    # Closes a menu left open, as a user does with Escape.
+    # Closes a menu left open, as a user does with Escape, or else with a click
+    # beside it on the prompt's empty top. Keys pressed while a menu is open are
+    # sometimes lost on the way to it (without a window manager, which window
+    # has the keyboard is not always the one the test gave it to); the pointer's
+    # clicks always reach the window beneath it.
     close_menu()
     {
-        if find_menu; then
-            focus
-            xdotool key Escape
-        fi
+        find_menu || return 0
+        focus
+        xdotool key Escape
+        wait_for $KEY_PATIENCE no_menu && return 0
+        echo "note gui: Escape did not reach the menu; clicking beside it"
+        click 604 330
         wait_for $PATIENCE no_menu
     }
     # choose_last X Y NAME: opens the list at this place in the window and picks
@@ -243,6 +252,14 @@ gui_check()
             fi
             shot "$name"
             xdotool key Return
+            # A lost Return: the entry, still highlighted under the pointer, gets
+            # a held press instead.
+            if ! wait_for $KEY_PATIENCE no_menu && find_menu && entry_highlighted; then
+                echo "note gui: Return did not reach the menu; pressing the entry"
+                xdotool mousedown 1
+                sleep 0.3
+                xdotool mouseup 1
+            fi
             wait_for $PATIENCE no_menu || continue
             wait_for $PATIENCE box_changed && return 0
         done
