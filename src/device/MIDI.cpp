@@ -96,14 +96,29 @@ void MIDI::set_led(int index, const MIDILED& settings)
     send(SysEx::led(index, settings));
 }
 
+void MIDI::query_analog(int index)
+{
+    send(SysEx::query(SysEx::ANALOG_QUERY, index));
+}
+
+void MIDI::query_digital(int index)
+{
+    send(SysEx::query(SysEx::DIGITAL_QUERY, index));
+}
+
+void MIDI::query_led(int index)
+{
+    send(SysEx::query(SysEx::LED_QUERY, index));
+}
+
 void MIDI::query_all()
 {
     for (int i = 0; i < Model::ANALOG_COUNT; ++i)
-        send(SysEx::query(SysEx::ANALOG_QUERY, i));
+        query_analog(i);
     for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
-        send(SysEx::query(SysEx::DIGITAL_QUERY, i));
+        query_digital(i);
     for (int i = 0; i < Model::LED_COUNT; ++i)
-        send(SysEx::query(SysEx::LED_QUERY, i));
+        query_led(i);
 }
 
 void MIDI::set_factory()

@@ -47,6 +47,10 @@ public:
     void set_analog(int index, const MIDIAnalog& settings);
     void set_digital(int index, const MIDIDigital& settings);
     void set_led(int index, const MIDILED& settings);
+    // Asks for the settings of one control.
+    void query_analog(int index);
+    void query_digital(int index);
+    void query_led(int index);
     // Asks for the settings of every analog control, then every button, then every
     // LED, without waiting for replies.
     void query_all();

@@ -91,11 +91,47 @@ void ControllerEmulator::release_held()
         sender(message);
 }
 
+void ControllerEmulator::drop_share(double share, juce::int64 seed)
+{
+    share_to_drop = share;
+    random.setSeed(seed);
+}
+
+void ControllerEmulator::release_due(double now)
+{
+    while (!delayed.empty() && delayed.front().first <= now)
+    {
+        const auto message = std::move(delayed.front().second);
+        delayed.pop_front();
+        sender(message);
+    }
+}
+
+void ControllerEmulator::refuse(Kind kind, int index)
+{
+    if (!is_refused(kind, index))
+        refused.emplace_back(kind, index);
+}
+
+bool ControllerEmulator::is_refused(Kind kind, int index) const
+{
+    return std::find(refused.begin(), refused.end(), std::make_pair(kind, index)) != refused.end();
+}
+
 void ControllerEmulator::receive(const juce::MidiMessage& message)
 {
+    arrival = juce::Time::getMillisecondCounterHiRes();
     log.push_back(message);
-    log_times.push_back(juce::Time::getMillisecondCounterHiRes());
-    if (!message.isSysEx() || message.getSysExDataSize() < HEADER_SIZE)
+    log_times.push_back(arrival);
+    if (!message.isSysEx())
+        return;
+    if (arrival - last_sysex < sysex_gap)
+    {
+        ++lost_messages;
+        return;
+    }
+    last_sysex = arrival;
+    if (message.getSysExDataSize() < HEADER_SIZE)
         return;
     const auto* data = message.getSysExData();
     const int size = message.getSysExDataSize();
@@ -139,7 +175,7 @@ void ControllerEmulator::receive(const juce::MidiMessage& message)
 
 void ControllerEmulator::store(Kind kind, const juce::uint8* data, int size)
 {
-    if (size != bytes_of(kind).size || data[INDEX] >= count(kind))
+    if (size != bytes_of(kind).size || data[INDEX] >= count(kind) || is_refused(kind, data[INDEX]))
         return;
     Settings s;
     s.channel = data[CHANNEL];
@@ -213,14 +249,33 @@ void ControllerEmulator::reply(std::vector<juce::uint8> data, ReplyKind kind)
     ++reply_count;
     if (fault == Fault::DROP && reply_count % 2 == 0)
         return;
+    if (settings)
+    {
+        // The count and the draw both advance on every settings reply, so that a
+        // seeded run loses the same replies whatever else is set.
+        const bool nth = reply_to_drop > 0 && --reply_to_drop == 0;
+        const bool drawn = share_to_drop > 0.0 && random.nextDouble() < share_to_drop;
+        if (nth || drawn)
+            return;
+    }
     if (fault == Fault::LATE)
     {
         held.push_back(message);
         return;
     }
-    sender(message);
+    send_or_delay(message);
     if (fault == Fault::DUPLICATE)
+        send_or_delay(message);
+}
+
+void ControllerEmulator::send_or_delay(const juce::MidiMessage& message)
+{
+    if (reply_delay <= 0.0)
+    {
         sender(message);
+        return;
+    }
+    delayed.emplace_back(arrival + reply_delay, message);
 }
 
 void ControllerEmulator::send_channel_message(const Settings& s, int value)

@@ -3,7 +3,9 @@
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
+#include <deque>
 #include <functional>
+#include <utility>
 #include <vector>
 
 // Plays the controller for the editor: answers the handshake with its identity
@@ -73,6 +75,33 @@ public:
     void fall_silent_after(int replies) { replies_left = replies; }
     // Sends the replies LATE held back, in order.
     void release_held();
+
+    // The ways a slow or lossy device fails a settings conversation, on top of the
+    // fault above and of one another. The drops apply to settings replies only:
+    // the handshake and the pings have the faults above.
+    //
+    // Loses the nth settings reply from now on (1: the next one); 0 loses none.
+    void drop_reply(int n) { reply_to_drop = n; }
+    // Loses each settings reply with this probability (0 to 1), drawn from a
+    // generator seeded with seed, so that a run can be repeated.
+    void drop_share(double share, juce::int64 seed);
+    // Sends each reply this many milliseconds after the message it answers, in
+    // order; release_due sends those whose time has come. 0 answers at once.
+    void set_reply_delay(double milliseconds) { reply_delay = milliseconds; }
+    // Sends the delayed replies due at this time of the monotonic clock
+    // (juce::Time::getMillisecondCounterHiRes), in order.
+    void release_due(double now);
+    bool has_delayed() const { return !delayed.empty(); }
+    // Ignores every settings message for this control and keeps its old settings,
+    // which its query replies then carry, as a device that refuses a value does.
+    void refuse(Kind kind, int index);
+    void accept_all() { refused.clear(); }
+    // Loses a system-exclusive message that arrives less than this many
+    // milliseconds after the last one taken, as a device still busy with it
+    // does; 0 takes every message.
+    void set_sysex_gap(double milliseconds) { sysex_gap = milliseconds; }
+    // How many system-exclusive messages the gap has lost.
+    int lost() const { return lost_messages; }
     void set_firmware(const juce::String& text) { firmware = text; }
 
     static int count(Kind kind);
@@ -125,12 +154,26 @@ private:
     void reply(std::vector<juce::uint8> data, ReplyKind kind);
     void send_channel_message(const Settings& s, int value);
 
+    bool is_refused(Kind kind, int index) const;
+    void send_or_delay(const juce::MidiMessage& message);
+
     Sender sender;
     juce::String firmware{"1.4.2"};
     Fault fault = Fault::NONE;
     int reply_count = 0;
     int replies_left = -1;
     std::vector<juce::MidiMessage> held;
+    int reply_to_drop = 0;
+    double share_to_drop = 0.0;
+    juce::Random random;
+    double reply_delay = 0.0;
+    // The time each received message arrived, for the delay and the gap.
+    double arrival = 0.0;
+    std::deque<std::pair<double, juce::MidiMessage>> delayed;
+    std::vector<std::pair<Kind, int>> refused;
+    double sysex_gap = 0.0;
+    double last_sysex = -1.0e9;
+    int lost_messages = 0;
     std::vector<juce::MidiMessage> log;
     std::vector<double> log_times;
     std::array<bool, 24> toggled{};

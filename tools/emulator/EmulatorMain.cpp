@@ -2,9 +2,11 @@
 // named "ZELTA Emulator", so that the editor can connect to it without hardware.
 // Logs every message it receives on standard output, one line each in hex
 // ("received F0 00 21 13 01 00 F7"), flushed at once so that a watcher sees it.
-// Stops on Ctrl-C.
+// Stops on Ctrl-C. Its options make it misbehave as a slow or lossy device does
+// (--help lists them).
 
 #include "ControllerEmulator.h"
+#include "EmulatorOptions.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
@@ -24,11 +26,34 @@ void request_stop(int)
     stop_requested = true;
 }
 
+// Sends the emulator's delayed replies when they are due, on the message thread.
+class DelayPump : public juce::Timer
+{
+public:
+    explicit DelayPump(ControllerEmulator& target) : emulator(target) {}
+
+    void kick()
+    {
+        if (emulator.has_delayed() && !isTimerRunning())
+            startTimer(1);
+    }
+
+    void timerCallback() override
+    {
+        emulator.release_due(juce::Time::getMillisecondCounterHiRes());
+        if (!emulator.has_delayed())
+            stopTimer();
+    }
+
+private:
+    ControllerEmulator& emulator;
+};
+
 // The input port calls this on its MIDI thread; the emulator runs on the message thread.
 class Forwarder : public juce::MidiInputCallback
 {
 public:
-    explicit Forwarder(ControllerEmulator& target) : emulator(target) {}
+    Forwarder(ControllerEmulator& target, DelayPump& delay_pump) : emulator(target), pump(delay_pump) {}
 
     void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message) override
     {
@@ -40,11 +65,13 @@ public:
                     << juce::String::toHexString(message.getRawData(), message.getRawDataSize()).toUpperCase()
                     << std::endl;
                 emulator.receive(message);
+                pump.kick();
             });
     }
 
 private:
     ControllerEmulator& emulator;
+    DelayPump& pump;
 };
 
 // Ends the message loop once a stop was requested; signal handlers may only set the flag.
@@ -61,8 +88,23 @@ public:
 };
 } // namespace
 
-int main()
+int main(int argc, char* argv[])
 {
+    juce::StringArray arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments.add(juce::String::fromUTF8(argv[i]));
+    const auto options = EmulatorOptions::parse(arguments);
+    if (options.help)
+    {
+        std::cout << EmulatorOptions::usage();
+        return 0;
+    }
+    if (options.error.isNotEmpty())
+    {
+        std::cerr << "zelta-emulator: " << options.error << "\n" << EmulatorOptions::usage();
+        return 2;
+    }
+
     juce::ScopedJuceInitialiser_GUI framework;
 
     auto output = juce::MidiOutput::createNewDevice(PORT_NAME);
@@ -73,7 +115,9 @@ int main()
     }
     ControllerEmulator emulator([&output](const juce::MidiMessage& message)
                                 { output->sendMessageNow(message); });
-    Forwarder forwarder(emulator);
+    options.apply(emulator);
+    DelayPump pump(emulator);
+    Forwarder forwarder(emulator, pump);
     auto input = juce::MidiInput::createNewDevice(PORT_NAME, &forwarder);
     if (input == nullptr)
     {

@@ -6,11 +6,25 @@ VirtualController::VirtualController(VirtualMIDIPorts& virtual_ports, const juce
     , ports(virtual_ports)
     , name(port_name)
 {
-    ports.add_device(name, [this](const juce::MidiMessage& message) { receive(message); });
+    ports.add_device(name,
+                     [this](const juce::MidiMessage& message)
+                     {
+                         receive(message);
+                         if (has_delayed() && !isTimerRunning())
+                             startTimer(1);
+                     });
 }
 
 VirtualController::~VirtualController()
 {
+    stopTimer();
     ports.remove_input(name);
     ports.remove_output(name);
+}
+
+void VirtualController::timerCallback()
+{
+    release_due(juce::Time::getMillisecondCounterHiRes());
+    if (!has_delayed())
+        stopTimer();
 }
