@@ -9,6 +9,7 @@
 //
 //     long_day_bench [ROUNDS]        (default 1000, at least 20)
 
+#include "BenchSupport.h"
 #include "UiTestSupport.h"
 #include "VirtualController.h"
 
@@ -61,14 +62,7 @@ private:
 template<typename Condition>
 bool run_until(Condition condition)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + 60000;
-    while (!condition())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(1);
-    }
-    return true;
+    return bench_support::run_until(condition, 60000);
 }
 
 // Runs the message loop until every message posted so far has been delivered.

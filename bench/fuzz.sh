@@ -18,9 +18,7 @@ fi
 
 zelta_install_packages
 tree="$ZELTA_ROOT/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$tree" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$tree" -j2 --target dispatch_fuzz model_read_fuzz model_fuzz_seeds >/dev/null
+zelta_build_fuzzers >/dev/null
 fuzzers="$tree/tests/fuzz"
 
 corpora="$tree/corpora"

@@ -53,3 +53,12 @@ zelta_build_release_targets()
         -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=ON >/dev/null
     cmake --build "$ZELTA_ROOT/build/release" -j2 --target "$@"
 }
+
+# Builds the fuzzers and the file reader's seed writer with clang in build/fuzz,
+# with two jobs.
+zelta_build_fuzzers()
+{
+    CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+        -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
+    cmake --build "$ZELTA_ROOT/build/fuzz" -j2 --target dispatch_fuzz model_read_fuzz model_fuzz_seeds
+}

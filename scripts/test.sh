@@ -12,9 +12,7 @@ source "$ZELTA_ROOT/scripts/packages.sh"
 zelta_install_packages
 
 fuzz_build="$ZELTA_ROOT/build/fuzz"
-CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$fuzz_build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
-cmake --build "$fuzz_build" -j2 --target dispatch_fuzz model_read_fuzz model_fuzz_seeds
+zelta_build_fuzzers
 
 tsan_build="$ZELTA_ROOT/build/tsan"
 cmake -S "$ZELTA_ROOT" -B "$tsan_build" -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE_THREAD=ON \

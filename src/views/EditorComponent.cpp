@@ -99,8 +99,10 @@ void EditorComponent::paint(juce::Graphics& g)
     {
         const auto patch = highlights.find(selected_control);
         if (patch != highlights.end())
-            g.drawImageAt(patch->second, selected_control->image_rectangle().getX(),
-                          selected_control->image_rectangle().getY());
+        {
+            const auto corner = selected_control->image_rectangle().getTopLeft();
+            g.drawImageAt(patch->second, corner.x, corner.y);
+        }
     }
 
     const auto& layout = ControlList::get();

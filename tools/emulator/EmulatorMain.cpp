@@ -7,6 +7,7 @@
 
 #include "ControllerEmulator.h"
 #include "EmulatorOptions.h"
+#include "ReplyPump.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_events/juce_events.h>
@@ -26,34 +27,11 @@ void request_stop(int)
     stop_requested = true;
 }
 
-// Sends the emulator's delayed replies when they are due, on the message thread.
-class DelayPump : public juce::Timer
-{
-public:
-    explicit DelayPump(ControllerEmulator& target) : emulator(target) {}
-
-    void kick()
-    {
-        if (emulator.has_delayed() && !isTimerRunning())
-            startTimer(1);
-    }
-
-    void timerCallback() override
-    {
-        emulator.release_due(juce::Time::getMillisecondCounterHiRes());
-        if (!emulator.has_delayed())
-            stopTimer();
-    }
-
-private:
-    ControllerEmulator& emulator;
-};
-
 // The input port calls this on its MIDI thread; the emulator runs on the message thread.
 class Forwarder : public juce::MidiInputCallback
 {
 public:
-    Forwarder(ControllerEmulator& target, DelayPump& delay_pump) : emulator(target), pump(delay_pump) {}
+    Forwarder(ControllerEmulator& target, ReplyPump& reply_pump) : emulator(target), pump(reply_pump) {}
 
     void handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& message) override
     {
@@ -71,7 +49,7 @@ public:
 
 private:
     ControllerEmulator& emulator;
-    DelayPump& pump;
+    ReplyPump& pump;
 };
 
 // Ends the message loop once a stop was requested; signal handlers may only set the flag.
@@ -116,7 +94,7 @@ int main(int argc, char* argv[])
     ControllerEmulator emulator([&output](const juce::MidiMessage& message)
                                 { output->sendMessageNow(message); });
     options.apply(emulator);
-    DelayPump pump(emulator);
+    ReplyPump pump(emulator);
     Forwarder forwarder(emulator, pump);
     auto input = juce::MidiInput::createNewDevice(PORT_NAME, &forwarder);
     if (input == nullptr)

@@ -10,21 +10,12 @@ VirtualController::VirtualController(VirtualMIDIPorts& virtual_ports, const juce
                      [this](const juce::MidiMessage& message)
                      {
                          receive(message);
-                         if (has_delayed() && !isTimerRunning())
-                             startTimer(1);
+                         pump.kick();
                      });
 }
 
 VirtualController::~VirtualController()
 {
-    stopTimer();
     ports.remove_input(name);
     ports.remove_output(name);
-}
-
-void VirtualController::timerCallback()
-{
-    release_due(juce::Time::getMillisecondCounterHiRes());
-    if (!has_delayed())
-        stopTimer();
 }

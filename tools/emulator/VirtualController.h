@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ControllerEmulator.h"
+#include "ReplyPump.h"
 
 #include "device/VirtualMIDIPorts.h"
 
@@ -9,18 +10,17 @@
 // answers through that input, from the ports' input thread. The ports must
 // outlive it; it takes its output off the list when it goes. Replies it delays
 // go out from the message thread when they are due.
-class VirtualController : public ControllerEmulator, private juce::Timer
+class VirtualController : public ControllerEmulator
 {
 public:
     explicit VirtualController(VirtualMIDIPorts& virtual_ports, const juce::String& port_name = "ZELTA");
-    ~VirtualController() override;
+    ~VirtualController();
 
     // Sends any message to the editor, as if the controller had.
     void send(const juce::MidiMessage& message) { ports.send(name, message); }
 
 private:
-    void timerCallback() override;
-
     VirtualMIDIPorts& ports;
     const juce::String name;
+    ReplyPump pump{*this};
 };
