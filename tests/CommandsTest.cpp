@@ -6,6 +6,7 @@
 #include "chrome/ComputerButtons.h"
 #include "chrome/MachineButtons.h"
 #include "chrome/Palette.h"
+#include "layout/ControlList.h"
 
 #include <deque>
 #include <vector>
@@ -256,6 +257,8 @@ TEST_F(Commands, TableAndActiveRule)
          true},
         {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F',
          CMD, true},
+        {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
+         'E', CMD, true},
     };
 
     juce::Array<juce::CommandID> ids;
@@ -311,11 +314,12 @@ TEST_F(Commands, TableAndActiveRule)
 TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
 {
     EXPECT_EQ(main->getMenuBarNames(), juce::StringArray("File", "Device", "Help"));
-    const std::vector<std::vector<juce::CommandID>> expected = {
-        {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND},
-        {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND},
-        {ABOUT_COMMAND},
-        {}};
+    const std::vector<std::vector<juce::CommandID>> expected = {{OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND},
+                                                                {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND,
+                                                                 RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
+                                                                 SEND_DEVICE_COMMAND},
+                                                                {ABOUT_COMMAND},
+                                                                {}};
     for (bool connected : {false, true})
     {
         if (connected)
@@ -690,7 +694,13 @@ TEST_F(Commands, OpeningAFileShowsItInTheOpenEditorsAndSendsNothing)
     EXPECT_EQ(dialog->requests[0].folder, juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
     EXPECT_EQ(text(), other.write());
     EXPECT_EQ(remembered(), file);
-    EXPECT_EQ(caption(), FILE_LOADED);
+    // Nothing was sent: the caption says how to send the three settings that
+    // differ, which the picture marks.
+    EXPECT_EQ(caption(), FILE_LOADED + "; 3 settings differ from your ZELTA: Device menu, Send to ZELTA");
+    EXPECT_EQ(main->panel_view()->mark(ControlList::get().find_digital(6)), ControlMark::UNSENT);
+    EXPECT_EQ(main->panel_view()->mark(ControlList::get().find_analog(0)), ControlMark::UNSENT);
+    EXPECT_EQ(main->panel_view()->mark(ControlList::get().find_analog(1)), ControlMark::NONE);
+    EXPECT_EQ(led_editor.note_text(), "NOT YET ON ZELTA");
     EXPECT_EQ(field_text(button_editor, "NUMBER"), "12");
     EXPECT_EQ(field_text(led_editor, "NUMBER"), "13");
     pump(100);

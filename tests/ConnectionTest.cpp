@@ -52,10 +52,22 @@ TEST_F(Connection, EditsReachTheControllerOnlyWhileConnected)
     knob->set_number(33);
     EXPECT_TRUE(controller->received().empty());
     EXPECT_EQ(knob->number(), 33);
+    EXPECT_EQ(main->synchroniser()->state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
 
-    // After the next connection the controller's value is back.
-    ASSERT_TRUE(connect());
-    EXPECT_EQ(knob->number(), 20);
+    // The next connection keeps the change, marked as not on the controller, and
+    // reads every other setting.
+    controller->set_current(Kind::ANALOG, 6, {9, CC_BYTE, 50, 0, 127});
+    main->on_midi_connect(1, 1);
+    ASSERT_TRUE(pump_until(
+        [this]
+        { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; }));
+    EXPECT_EQ(knob->number(), 33);
+    EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 20);
+    EXPECT_EQ(main->configuration()->analog(6)->midi_channel(), 10);
+    EXPECT_EQ(main->synchroniser()->state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
+    EXPECT_EQ(main->synchroniser()->states().count(SettingSync::CONFIRMED), SettingId::COUNT - 1);
+    EXPECT_EQ(main->panel_view()->caption(),
+              "Connected! 1 setting you changed is not yet on your ZELTA: Device menu, Send to ZELTA");
 }
 
 TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "app/NativeFileDialog.h"
 #include "app/SafeFile.h"
+#include "app/SyncTexts.h"
 #include "chrome/ModalShield.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
@@ -14,6 +15,7 @@ MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>
 MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     : midi(std::make_unique<MIDI>(this, std::move(midi_ports)))
     , model(std::make_unique<Model>(this))
+    , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
     , ports(std::make_unique<MIDIComponent>(this))
@@ -79,11 +81,13 @@ void MainComponent::on_caption_timer()
 void MainComponent::on_select_analog(int id)
 {
     panel->edit(id, model->analog(id));
+    show_notes();
 }
 
 void MainComponent::on_select_digital(int id)
 {
     panel->edit(id, model->digital(id), model->led(id));
+    show_notes();
 }
 
 void MainComponent::on_cc(int channel, int number, int value)
@@ -141,9 +145,11 @@ void MainComponent::on_state(MIDIState state)
         ping_timer.startTimer(1000);
         connect_dialog->setVisible(false);
         set_caption("Connected!");
+        sync->on_connected();
     }
     else if (state == DISCONNECTED)
     {
+        sync->on_disconnected();
         connect();
     }
 }
@@ -176,110 +182,115 @@ void MainComponent::on_midi_connect(int input_index, int output_index)
     if (input_index == midi->current_input() && output_index == midi->current_output())
         return;
     if (midi->connect(input_index, output_index))
+    {
+        sync->on_connecting();
         midi->query_all();
+    }
 }
 
-// A report of a disabled control carries only its enabled flag: the record keeps
-// its other settings, which stay in range whatever the controller sent.
-void MainComponent::on_set_analog(int index, const MIDIAnalog& r)
+void MainComponent::on_set_analog(int index, const MIDIAnalog& settings)
 {
-    if (index < 0 || index >= Model::ANALOG_COUNT)
-        return;
-    auto* rec = model->analog(index);
-    rec->begin_change();
-    rec->set_enabled(r.enabled);
-    if (r.enabled)
-    {
-        rec->set_midi_channel(r.midi_channel);
-        rec->set_mode(r.cc ? CC : NOTE);
-        rec->set_invert(r.invert);
-        rec->set_number(r.number);
-        rec->set_min_value(r.min_value);
-        rec->set_max_value(r.max_value);
-    }
-    rec->end_change();
+    sync->on_reply(index, settings);
 }
 
-void MainComponent::on_set_digital(int index, const MIDIDigital& r)
+void MainComponent::on_set_digital(int index, const MIDIDigital& settings)
 {
-    if (index < 0 || index >= Model::DIGITAL_COUNT)
-        return;
-    auto* rec = model->digital(index);
-    rec->begin_change();
-    rec->set_enabled(r.enabled);
-    if (r.enabled)
-    {
-        rec->set_toggle(r.toggle);
-        rec->set_midi_channel(r.midi_channel);
-        rec->set_mode(r.cc ? CC : NOTE);
-        rec->set_number(r.number);
-        rec->set_on_value(r.on_value);
-        rec->set_off_value(r.off_value);
-    }
-    rec->end_change();
+    sync->on_reply(index, settings);
 }
 
-void MainComponent::on_set_led(int index, const MIDILED& r)
+void MainComponent::on_set_led(int index, const MIDILED& settings)
 {
-    if (index < 0 || index >= Model::LED_COUNT)
-        return;
-    auto* rec = model->led(index);
-    rec->begin_change();
-    rec->set_enabled(r.enabled);
-    if (r.enabled)
-    {
-        rec->set_ableton(r.ableton);
-        rec->set_midi_channel(r.midi_channel);
-        rec->set_mode(r.cc ? CC : NOTE);
-        rec->set_number(r.number);
-    }
-    rec->end_change();
+    sync->on_reply(index, settings);
 }
 
 void MainComponent::on_analog_change(int index)
 {
-    if (midi->state() != CONNECTED)
-        return;
-    const auto* rec = model->analog(index);
-    MIDIAnalog r;
-    r.enabled = rec->enabled();
-    r.midi_channel = rec->midi_channel();
-    r.cc = rec->mode() == CC;
-    r.invert = rec->invert();
-    r.number = rec->number();
-    r.min_value = rec->min_value();
-    r.max_value = rec->max_value();
-    midi->set_analog(index, r);
+    changed({SettingKind::ANALOG, index});
 }
 
 void MainComponent::on_digital_change(int index)
 {
-    if (midi->state() != CONNECTED)
-        return;
-    const auto* rec = model->digital(index);
-    MIDIDigital r;
-    r.enabled = rec->enabled();
-    r.toggle = rec->toggle();
-    r.midi_channel = rec->midi_channel();
-    r.cc = rec->mode() == CC;
-    r.number = rec->number();
-    r.on_value = rec->on_value();
-    r.off_value = rec->off_value();
-    midi->set_digital(index, r);
+    changed({SettingKind::DIGITAL, index});
 }
 
 void MainComponent::on_led_change(int index)
 {
-    if (midi->state() != CONNECTED)
+    changed({SettingKind::LED, index});
+}
+
+// Every change goes to a connected controller, the controller's own reports
+// included (they are echoed back); the user's changes are then read back.
+void MainComponent::changed(SettingId id)
+{
+    sync->send(id);
+    if (!sync->applying())
+        sync->on_edit(id);
+}
+
+void MainComponent::show_progress(const juce::String& text, float fraction)
+{
+    caption_timer.stopTimer();
+    caption = text;
+    editor->set_caption(text, 1.0f, fraction);
+}
+
+void MainComponent::on_sync_progress()
+{
+    const auto pass = sync->pass();
+    if (pass == SyncPass::NONE)
+    {
+        // A pass cut short by the link going down leaves no bar behind.
+        if (!caption_timer.isTimerRunning())
+            editor->set_caption({}, 0.0f);
         return;
-    const auto* rec = model->led(index);
-    MIDILED r;
-    r.enabled = rec->enabled();
-    r.ableton = rec->ableton();
-    r.midi_channel = rec->midi_channel();
-    r.cc = rec->mode() == CC;
-    r.number = rec->number();
-    midi->set_led(index, r);
+    }
+    const int done = sync->done();
+    show_progress(SyncTexts::progress(pass, done), (float)done / (float)SettingId::COUNT);
+}
+
+void MainComponent::on_sync_done(const SyncResult& result)
+{
+    const auto text = SyncTexts::done(result);
+    if (text.isNotEmpty())
+        set_caption(text);
+    else
+        editor->set_caption({}, 0.0f);
+}
+
+void MainComponent::on_sync_state()
+{
+    const auto& layout = ControlList::get();
+    const auto& states = sync->states();
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        editor->set_mark(layout.find_analog(i), SyncTexts::mark(states.get({SettingKind::ANALOG, i})));
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+        editor->set_mark(layout.find_digital(i), SyncTexts::mark(states.get({SettingKind::DIGITAL, i}),
+                                                                 states.get({SettingKind::LED, i})));
+    show_notes();
+}
+
+void MainComponent::on_sync_differs(SettingId id)
+{
+    set_caption(SyncTexts::differs(id, *model));
+}
+
+// The editors of the selected control say when what they show is not known to
+// be on the controller.
+void MainComponent::show_notes()
+{
+    const auto* control = editor->selected();
+    if (control == nullptr)
+        return;
+    const int id = control->id();
+    if (control->type() == BUTTON)
+    {
+        panel->digital_editor()->set_note(SyncTexts::note(sync->state({SettingKind::DIGITAL, id})));
+        panel->led_editor()->set_note(SyncTexts::note(sync->state({SettingKind::LED, id})));
+    }
+    else
+    {
+        panel->analog_editor()->set_note(SyncTexts::note(sync->state({SettingKind::ANALOG, id})));
+    }
 }
 
 namespace
@@ -317,6 +328,8 @@ const CommandRow COMMANDS[] = {
      true},
     {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F', CMD,
      true},
+    {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device", 'E',
+     CMD, true},
 };
 } // namespace
 
@@ -340,7 +353,8 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
     }
     else if (index == 1)
     {
-        for (auto id : {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND})
+        for (auto id : {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
+                        SEND_DEVICE_COMMAND})
             menu.addCommandItem(commands, id);
     }
 #if !JUCE_MAC
@@ -409,6 +423,9 @@ bool MainComponent::perform(const InvocationInfo& info)
         case FACTORY_COMMAND:
             set_factory();
             return true;
+        case SEND_DEVICE_COMMAND:
+            send_all();
+            return true;
         default:
             return false;
     }
@@ -439,7 +456,14 @@ void MainComponent::load()
     current_file = file;
     has_file = true;
     panel->refresh();
-    set_caption("The configuration file was loaded successfully");
+    sync->on_model_replaced();
+    // Opening sends nothing; when the file's settings are not all on the
+    // controller, the caption says how to send them.
+    const auto pointer = midi->state() == CONNECTED
+                             ? SyncTexts::opened(sync->states().count(SettingSync::UNSENT))
+                             : juce::String();
+    set_caption(pointer.isNotEmpty() ? pointer
+                                     : juce::String("The configuration file was loaded successfully"));
 }
 
 void MainComponent::save(bool as)
@@ -474,14 +498,19 @@ void MainComponent::load_all()
 {
     midi->load_all();
     midi->query_all();
-    set_caption("The configuration was loaded from your ZELTA successfully");
+    sync->read_all(SyncPass::LOAD);
 }
 
 void MainComponent::set_factory()
 {
     midi->set_factory();
     midi->query_all();
-    set_caption("The configuration was restored to factory default settings");
+    sync->read_all(SyncPass::RESET);
+}
+
+void MainComponent::send_all()
+{
+    sync->send_all();
 }
 
 void MainComponent::about()

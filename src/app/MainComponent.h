@@ -6,6 +6,7 @@
 #include "chrome/HeadedContainer.h"
 #include "device/MIDI.h"
 #include "device/MIDIComponent.h"
+#include "device/Synchroniser.h"
 #include "model/Model.h"
 #include "views/EditorComponent.h"
 #include "views/PanelComponent.h"
@@ -25,7 +26,8 @@ class MainComponent : public juce::Component,
                       public MIDIListener,
                       public MIDIComponentListener,
                       public AboutComponentListener,
-                      public ModelOwner
+                      public ModelOwner,
+                      public SyncListener
 {
 public:
     // Talks to the controller through the operating system's MIDI ports.
@@ -65,6 +67,7 @@ public:
 
     MIDI* link() { return midi.get(); }
     Model* configuration() { return model.get(); }
+    Synchroniser* synchroniser() { return sync.get(); }
     EditorComponent* panel_view() { return editor.get(); }
     PanelComponent* control_panel() { return panel.get(); }
     MIDIComponent* port_chooser() { return ports.get(); }
@@ -76,8 +79,8 @@ public:
     juce::PopupMenu getMenuForIndex(int index, const juce::String& name) override;
     void menuItemSelected(int item_id, int top_level_menu_index) override;
 
-    // The eight commands; the four device commands are active only while the link
-    // is connected, so the manager never performs them otherwise.
+    // The commands; the device commands are active only while the link is
+    // connected, so the manager never performs them otherwise.
     juce::ApplicationCommandTarget* getNextCommandTarget() override;
     void getAllCommands(juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
@@ -92,10 +95,14 @@ public:
     void save(bool as);
     // Tells the controller to commit its settings to its memory.
     void save_all();
-    // Tells the controller to reload its settings from its memory, and reads them.
+    // Tells the controller to reload its settings from its memory, and reads them;
+    // the caption says at the end whether every one was read.
     void load_all();
     // Tells the controller to return to its factory settings, and reads them.
     void set_factory();
+    // Sends every setting of the model to the controller, each confirmed by
+    // read-back, showing the progress and then what failed.
+    void send_all();
     // Shows the about box, with the firmware text of the last controller, above
     // everything else.
     void about();
@@ -131,13 +138,25 @@ public:
     // controller for every setting at once.
     void on_midi_connect(int input_index, int output_index) override;
 
-    // A changed record goes to the controller while one is connected.
+    // A changed record goes to the controller while one is connected; a change of
+    // the user's is read back.
     void on_analog_change(int index) override;
     void on_digital_change(int index) override;
     void on_led_change(int index) override;
 
+    // The synchroniser's reports: the progress in the caption's box, the outcome in
+    // the caption, the marks on the picture and the selected control's editors.
+    void on_sync_progress() override;
+    void on_sync_done(const SyncResult& result) override;
+    void on_sync_state() override;
+    void on_sync_differs(SettingId id) override;
+
 private:
     void route(int channel, Mode mode, int number, int value);
+    void changed(SettingId id);
+    // Shows a pass's progress in the caption, which stays until the pass ends.
+    void show_progress(const juce::String& text, float fraction);
+    void show_notes();
 
     class PingTimer : public juce::Timer
     {
@@ -161,6 +180,7 @@ private:
 
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
+    std::unique_ptr<Synchroniser> sync;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<MIDIComponent> ports;

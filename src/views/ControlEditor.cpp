@@ -8,6 +8,15 @@ ControlEditor::ControlEditor()
     addAndMakeVisible(title);
     title.setColour(juce::Label::textColourId, PINK_COLOUR);
     title.setText("TITLE HERE", juce::dontSendNotification);
+    addChildComponent(note);
+    note.setColour(juce::Label::textColourId, PINK_COLOUR);
+    note.setJustificationType(juce::Justification::centredLeft);
+}
+
+void ControlEditor::set_note(const juce::String& text)
+{
+    note.setText(text, juce::dontSendNotification);
+    note.setVisible(text.isNotEmpty());
 }
 
 void ControlEditor::add_field_row(juce::Label& caption, const char* caption_text, TextEditor& field,
@@ -59,8 +68,10 @@ void ControlEditor::resized()
         rows[k].caption->setBounds(6, h + 12 + offset, 100, h);
     }
     const int n = (int)rows.size();
+    // The note's line lies under the last row, inside the editor's border.
+    note.setBounds(6, h + 12 + n * (h + 3), 135, h);
     natural_width = 141;
-    natural_height = (n + 1) * h + 3 * n + 10;
+    natural_height = (n + 2) * h + 3 * n + 12;
 }
 
 void ControlEditor::set_title(const juce::String& name)

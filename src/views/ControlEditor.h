@@ -23,6 +23,10 @@ public:
 
     void resized() override;
 
+    // A line under the fields about the values shown, in pink (empty: none).
+    void set_note(const juce::String& text);
+    juce::String note_text() const { return note.getText(); }
+
 protected:
     ControlEditor();
 
@@ -69,6 +73,7 @@ private:
         juce::Component* field;
     };
     std::vector<Row> rows;
+    juce::Label note;
     int natural_width = 0;
     int natural_height = 0;
 };

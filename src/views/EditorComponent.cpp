@@ -11,6 +11,7 @@ namespace
 {
 constexpr int CAPTION_Y = 401;
 constexpr int ANALOG_COUNT = 35;
+constexpr int MARK_SIZE = 15;
 
 // Every analog control and button of the layout: the controls that can be selected.
 std::vector<const Control*> selectable_controls()
@@ -75,13 +76,32 @@ void EditorComponent::select(Control* control)
     repaint();
 }
 
-void EditorComponent::set_caption(const juce::String& text, float new_alpha)
+void EditorComponent::set_caption(const juce::String& text, float new_alpha, float new_fill)
 {
-    if (text == caption_text && new_alpha == alpha)
+    new_fill = juce::jlimit(0.0f, 1.0f, new_fill);
+    if (text == caption_text && new_alpha == alpha && new_fill == fill)
         return;
     caption_text = text;
     alpha = new_alpha;
+    fill = new_fill;
     repaint();
+}
+
+void EditorComponent::set_mark(const Control* control, ControlMark new_mark)
+{
+    if (control == nullptr || mark(control) == new_mark)
+        return;
+    if (new_mark == ControlMark::NONE)
+        marks.erase(control);
+    else
+        marks[control] = new_mark;
+    repaint(control->image_rectangle().expanded(MARK_SIZE));
+}
+
+ControlMark EditorComponent::mark(const Control* control) const
+{
+    const auto found = marks.find(control);
+    return found == marks.end() ? ControlMark::NONE : found->second;
 }
 
 // A click between controls changes nothing.
@@ -121,14 +141,28 @@ void EditorComponent::paint(juce::Graphics& g)
             draw_slider(g, position, is_selected, 0.5f);
     }
 
+    for (const auto& [control, m] : marks)
+        draw_mark(g, *control, m);
+
     if (caption_text.isEmpty())
         return;
     const auto font = CustomLookAndFeel::getFont();
     const int text_width = font.getStringWidth(caption_text);
     const juce::Rectangle<int> box((getWidth() - text_width) / 2 - 4, CAPTION_Y, text_width + 8,
                                    (int)(font.getHeight() + 8.0f));
-    g.setColour(GREEN_COLOUR.withAlpha(alpha));
-    g.fillRect(box);
+    if (fill < 1.0f)
+    {
+        // Work in progress: the green fills the box from the left as it goes.
+        g.setColour(MID_COLOUR.withAlpha(alpha));
+        g.fillRect(box);
+        g.setColour(GREEN_COLOUR.withAlpha(alpha));
+        g.fillRect(box.withWidth(juce::roundToInt((float)box.getWidth() * fill)));
+    }
+    else
+    {
+        g.setColour(GREEN_COLOUR.withAlpha(alpha));
+        g.fillRect(box);
+    }
     g.setFont(font);
     g.setColour(WHITE_COLOUR.withAlpha(alpha));
     g.drawText(caption_text, box, juce::Justification::centred, false);
@@ -161,4 +195,22 @@ void EditorComponent::draw_slider(juce::Graphics& g, juce::Rectangle<int> line, 
     g.fillRect(cap);
     g.setColour(WHITE_COLOUR);
     g.fillRect(stripe);
+}
+
+// A round badge on the control's top right corner: pink with "?" for a value not
+// read from the controller, pink with "!" for one the controller kept, blue with
+// "*" for a change not yet on the controller.
+void EditorComponent::draw_mark(juce::Graphics& g, const Control& control, ControlMark m)
+{
+    const auto area = control.image_rectangle();
+    const juce::Rectangle<float> badge((float)(area.getRight() - MARK_SIZE + 4), (float)(area.getY() - 4),
+                                       (float)MARK_SIZE, (float)MARK_SIZE);
+    g.setColour(WHITE_COLOUR);
+    g.fillEllipse(badge.expanded(1.5f));
+    g.setColour(m == ControlMark::UNSENT ? BLUE_COLOUR : PINK_COLOUR);
+    g.fillEllipse(badge);
+    g.setColour(WHITE_COLOUR);
+    g.setFont(CustomLookAndFeel::getFont());
+    const char* sign = m == ControlMark::UNKNOWN ? "?" : (m == ControlMark::DIFFERS ? "!" : "*");
+    g.drawText(sign, badge.translated(0.0f, 0.5f), juce::Justification::centred, false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layout/Control.h"
+#include "views/ControlMark.h"
 #include "views/EditorListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -32,12 +33,19 @@ public:
     void select_digital(int id);
 
     // Draws text centred near the bottom of the picture at opacity alpha; an empty
-    // text draws nothing.
-    void set_caption(const juce::String& text, float alpha);
+    // text draws nothing. A fill below 1 shows the caption's box as a bar filled
+    // that far, for work in progress.
+    void set_caption(const juce::String& text, float alpha, float fill = 1.0f);
+
+    // Marks a control (an analog control or a button) whose settings are not known
+    // to be on the controller; NONE takes the mark away.
+    void set_mark(const Control* control, ControlMark mark);
+    ControlMark mark(const Control* control) const;
 
     const Control* selected() const { return selected_control; }
     const juce::String& caption() const { return caption_text; }
     float caption_alpha() const { return alpha; }
+    float caption_fill() const { return fill; }
 
     void mouseDown(const juce::MouseEvent& event) override;
     void paint(juce::Graphics& g) override;
@@ -47,6 +55,7 @@ private:
     void select(Control* control);
     void draw_knob(juce::Graphics& g, juce::Point<int> centre, bool is_selected, float value);
     void draw_slider(juce::Graphics& g, juce::Rectangle<int> line, bool is_selected, float value);
+    void draw_mark(juce::Graphics& g, const Control& control, ControlMark mark);
 
     EditorListener* listener;
     juce::Rectangle<int> picture_size;
@@ -56,6 +65,8 @@ private:
     Control* selected_control = nullptr;
     juce::String caption_text;
     float alpha = 0.0f;
+    float fill = 1.0f;
+    std::map<const Control*, ControlMark> marks;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorComponent)
 };

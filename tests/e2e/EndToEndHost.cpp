@@ -2,6 +2,7 @@
 
 #include "chrome/AboutComponent.h"
 #include "layout/Control.h"
+#include "layout/ControlList.h"
 #include "views/SelectionBox.h"
 
 #include <iostream>
@@ -200,6 +201,10 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   model analog|digital|led i  the model's record, as the file writes it
 //   move i position / press i the emulator moves a control or presses a button
 //   silent / answer           the emulator stops / starts answering
+//   mute analog|digital|led i the emulator answers no query for that control
+//   delay ms                  the emulator answers this much later
+//   mark name                 the mark on that control of the picture: 0 none,
+//                             1 unknown, 2 the controller's value, 3 not sent
 //   unplug / plug             the emulator's ports leave / join the lists
 //   firmware text             the emulator's firmware text from now on
 //   cpu                       this process's CPU time so far, in microseconds
@@ -422,6 +427,30 @@ juce::String EndToEndHost::reply(const juce::String& command)
         controller->set_fault(verb == "silent" ? ControllerEmulator::Fault::SILENT
                                                : ControllerEmulator::Fault::NONE);
         return "ok";
+    }
+    if (verb == "mute" && controller != nullptr)
+    {
+        controller->mute(kind_of(words[1]), words[2].getIntValue());
+        return "ok";
+    }
+    if (verb == "delay" && controller != nullptr)
+    {
+        controller->set_reply_delay(words[1].getDoubleValue());
+        return "ok";
+    }
+    if (verb == "mark")
+    {
+        const auto name = command.fromFirstOccurrenceOf(" ", false, false);
+        const auto& layout = ControlList::get();
+        for (int id = 0; id < layout.analog_count() + layout.digital_count(); ++id)
+        {
+            const auto* control = id < layout.analog_count()
+                                      ? layout.find_analog(id)
+                                      : layout.find_digital(id - layout.analog_count());
+            if (control != nullptr && control->name() == name)
+                return juce::String((int)main->panel_view()->mark(control));
+        }
+        return "?";
     }
     if (verb == "unplug")
     {

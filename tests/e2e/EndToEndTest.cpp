@@ -275,13 +275,20 @@ protected:
     }
 
     // What the emulator received, less the keep-alive pings.
+    // What the emulator received since the last clear, without the pings and the
+    // queries for one control with which the editor reads its edits back: those
+    // come at times of their own.
     juce::StringArray received()
     {
         juce::StringArray messages;
         for (const auto& m : lines_of(host->ask("received")))
-            if (m != "F000211301"
-                     "15F7")
+        {
+            const bool ping = m == "F00021130115F7";
+            const bool read_back = m.length() == 16 && m.startsWith("F000211301") && m.endsWith("F7") &&
+                                   juce::StringArray{"06", "08", "0A"}.contains(m.substring(10, 12));
+            if (!ping && !read_back)
                 messages.add(m);
+        }
         return messages;
     }
 
@@ -880,3 +887,130 @@ TEST_F(EndToEnd, TheAboutBoxShowsTheVersionAndTheFirmwareText)
     ASSERT_TRUE(host->wait_for("about", "0"));
 }
 } // namespace
+
+TEST_F(EndToEnd, TheSyncShowsItsProgressAndMarksWhatItCouldNotRead)
+{
+    // A slow controller that never answers for a knob and for the LED of a button.
+    const auto* knob = control_named("Knob 2");
+    const auto* pad = ControlList::get().find_digital(4);
+    ASSERT_EQ(host->ask("delay 100"), "ok");
+    ASSERT_EQ(host->ask("mute analog " + juce::String(knob->id())), "ok");
+    ASSERT_EQ(host->ask("mute led " + juce::String(pad->id())), "ok");
+    connect_to_zelta(false);
+
+    // While the two are asked again and again, the caption's box fills from the
+    // left as the settings come in.
+    const int row = PICTURE_Y + 402;
+    const auto filling = [&](const juce::Image& shot)
+    {
+        int green = 0;
+        int grey = 0;
+        for (int px = 0; px < CONTENT_WIDTH; ++px)
+        {
+            green += near(shot.getPixelAt(px, row), GREEN_COLOUR) ? 1 : 0;
+            grey += near(shot.getPixelAt(px, row), MID_COLOUR) ? 1 : 0;
+        }
+        return green > 20 && grey > 2;
+    };
+    ASSERT_TRUE(
+        host->ask_until("caption", [](const juce::String& r) { return r.startsWith("Reading settings... "); })
+            .startsWith("Reading settings... "));
+    EXPECT_TRUE(filling(screenshot_until("sync-progress", filling)));
+
+    // At the end the caption counts and names them, and the picture marks them.
+    const juce::String expected = "Connected! 2 settings could not be read from your ZELTA: KNOB 2, " +
+                                  ControlList::get().find_led(pad->id())->name().toUpperCase();
+    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(expected); })
+                    .startsWith(expected));
+    EXPECT_EQ(host->ask("mark Knob 2"), "1");
+    EXPECT_EQ(host->ask("mark " + pad->name()), "1");
+    EXPECT_EQ(host->ask("mark Knob 3"), "0");
+    click_control("Knob 2");
+    ASSERT_TRUE(
+        host->ask_until("texts", [](const juce::String& r) { return r.contains("NOT READ FROM ZELTA"); })
+            .contains("analog.NOT READ FROM ZELTA=NOT READ FROM ZELTA"));
+    const auto badge = [&](const Control& c)
+    {
+        const auto area = c.image_rectangle();
+        return juce::Point<int>(PICTURE_X + area.getRight() - 8, PICTURE_Y + area.getY() + 3);
+    };
+    const auto marked = [&](const juce::Image& shot)
+    {
+        const auto a = badge(*knob);
+        const auto b = badge(*pad);
+        return near(shot.getPixelAt(a.x, a.y), PINK_COLOUR) && near(shot.getPixelAt(b.x, b.y), PINK_COLOUR);
+    };
+    EXPECT_TRUE(marked(screenshot_until("sync-unknown", marked)));
+}
+
+TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
+{
+    connect_to_zelta();
+
+    // A configuration unlike the controller's in every setting.
+    Model file(nullptr);
+    std::map<juce::String, juce::String> expected;
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+    {
+        auto* r = file.analog(i);
+        r->set_enabled(true);
+        r->set_midi_channel(i % 16 + 1);
+        r->set_mode(i % 2 == 0 ? CC : NOTE);
+        r->set_number((i * 3 + 1) % 128);
+        r->set_min_value(i);
+        r->set_max_value(127 - i);
+        r->set_invert(i % 3 == 0);
+        expected["analog " + juce::String(i)] =
+            juce::StringArray{juce::String(i % 16),
+                              juce::String((i % 2 == 0 ? 0x02 : 0x01) | (i % 3 == 0 ? 0x10 : 0)),
+                              juce::String((i * 3 + 1) % 128), juce::String(i), juce::String(127 - i)}
+                .joinIntoString(" ");
+    }
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+    {
+        auto* d = file.digital(i);
+        d->set_enabled(true);
+        d->set_midi_channel(16 - i % 16);
+        d->set_mode(NOTE);
+        d->set_number(i + 60);
+        d->set_on_value(100 + i);
+        d->set_off_value(i);
+        d->set_toggle(i % 2 == 1);
+        expected["digital " + juce::String(i)] =
+            juce::StringArray{juce::String(15 - i % 16), juce::String(0x01 | (i % 2 == 1 ? 0x10 : 0)),
+                              juce::String(i + 60), juce::String(100 + i), juce::String(i)}
+                .joinIntoString(" ");
+        auto* l = file.led(i);
+        l->set_enabled(true);
+        l->set_midi_channel(i % 4 + 1);
+        l->set_mode(CC);
+        l->set_number(i + 10);
+        l->set_ableton(i % 2 == 0);
+        expected["led " + juce::String(i)] =
+            juce::StringArray{juce::String(i % 4), juce::String(0x02 | (i % 2 == 0 ? 0x10 : 0)),
+                              juce::String(i + 10), "0", "0"}
+                .joinIntoString(" ");
+    }
+    const auto folder = juce::File::createTempFile("e2e-send");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto path = folder.getChildFile("set.zelta");
+    ASSERT_TRUE(path.replaceWithText(file.write()));
+
+    // Opening sends nothing and points to the command.
+    click_widget("main.OPEN");
+    answer_file_dialog(path);
+    const juce::String opened =
+        "The configuration file was loaded successfully; 83 settings differ from your ZELTA";
+    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(opened); })
+                    .startsWith(opened));
+    EXPECT_NE(host->ask("emu current analog 0"), expected["analog 0"]);
+
+    ASSERT_TRUE(x.key("ctrl+e"));
+    const juce::String sent = "All 83 settings sent and confirmed";
+    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(sent); })
+                    .startsWith(sent));
+    for (const auto& [control, bytes] : expected)
+        EXPECT_EQ(host->ask("emu current " + control), bytes) << control;
+    EXPECT_EQ(host->ask("mark Knob 2"), "0");
+    folder.deleteRecursively();
+}

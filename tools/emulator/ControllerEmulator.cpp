@@ -194,6 +194,8 @@ void ControllerEmulator::answer_query(Kind kind, const juce::uint8* data, int si
     if (size != HEADER_SIZE + 1 || data[INDEX] >= count(kind))
         return;
     const int index = data[INDEX];
+    if (std::find(muted.begin(), muted.end(), std::make_pair(kind, index)) != muted.end())
+        return;
     const auto& s = current(kind, index);
     auto settings = header(bytes_of(kind).settings);
     settings.insert(settings.end(), {static_cast<juce::uint8>(index), s.channel, s.mode, s.number});

@@ -96,6 +96,9 @@ public:
     // which its query replies then carry, as a device that refuses a value does.
     void refuse(Kind kind, int index);
     void accept_all() { refused.clear(); }
+    // Answers no query for this control, as a device whose firmware skips it.
+    void mute(Kind kind, int index) { muted.emplace_back(kind, index); }
+    void unmute_all() { muted.clear(); }
     // Loses a system-exclusive message that arrives less than this many
     // milliseconds after the last one taken, as a device still busy with it
     // does; 0 takes every message.
@@ -171,6 +174,7 @@ private:
     double arrival = 0.0;
     std::deque<std::pair<double, juce::MidiMessage>> delayed;
     std::vector<std::pair<Kind, int>> refused;
+    std::vector<std::pair<Kind, int>> muted;
     double sysex_gap = 0.0;
     double last_sysex = -1.0e9;
     int lost_messages = 0;

@@ -1,0 +1,158 @@
+#include "app/SyncTexts.h"
+
+#include "device/ModelMessages.h"
+#include "layout/ControlList.h"
+
+namespace
+{
+juce::String settings(int n)
+{
+    return juce::String(n) + (n == 1 ? " setting" : " settings");
+}
+
+// Names the first few settings of the list, then says how many more there are.
+juce::String names(const std::vector<SettingId>& ids)
+{
+    constexpr size_t SHOWN = 3;
+    juce::StringArray parts;
+    for (size_t i = 0; i < ids.size() && i < SHOWN; ++i)
+        parts.add(SyncTexts::name(ids[i]));
+    auto text = parts.joinIntoString(", ");
+    if (ids.size() > SHOWN)
+        text << " and " << (int)(ids.size() - SHOWN) << " more";
+    return text;
+}
+
+juce::String kind(bool cc, int number)
+{
+    return (cc ? "CC " : "note ") + juce::String(number);
+}
+} // namespace
+
+juce::String SyncTexts::progress(SyncPass pass, int done)
+{
+    const char* verb = pass == SyncPass::SEND ? "Sending settings" : "Reading settings";
+    // Three full stops: the program's typeface has no ellipsis character.
+    return juce::String(verb) + "... " + juce::String(done) + " of " + juce::String(SettingId::COUNT);
+}
+
+juce::String SyncTexts::done(const SyncResult& result)
+{
+    const int failed = (int)result.failed.size();
+    if (result.pass == SyncPass::SEND)
+    {
+        if (failed == 0)
+            return "All " + juce::String(SettingId::COUNT) + " settings sent and confirmed";
+        return settings(failed) + " not confirmed by your ZELTA: " + names(result.failed);
+    }
+    juce::StringArray parts;
+    if (failed > 0)
+        parts.add(settings(failed) + " could not be read from your ZELTA: " + names(result.failed));
+    if (result.unsent > 0)
+        parts.add(settings(result.unsent) + " you changed " + (result.unsent == 1 ? "is" : "are") +
+                  " not yet on your ZELTA: Device menu, Send to ZELTA");
+    const auto detail = parts.joinIntoString("; ");
+    if (result.pass == SyncPass::CONNECT)
+        return detail.isEmpty() ? juce::String("Connected!") : "Connected! " + detail;
+    if (detail.isNotEmpty())
+        return detail;
+    if (result.pass == SyncPass::LOAD)
+        return "The configuration was loaded from your ZELTA successfully";
+    if (result.pass == SyncPass::RESET)
+        return "The configuration was restored to factory default settings";
+    return {};
+}
+
+juce::String SyncTexts::differs(SettingId id, const Model& model)
+{
+    juce::String held;
+    const int i = id.index;
+    if (id.kind == SettingKind::ANALOG)
+    {
+        const auto r = ModelMessages::message(*model.analog(i));
+        held = r.enabled ? "channel " + juce::String(r.midi_channel) + ", " + kind(r.cc, r.number) +
+                               ", range " + juce::String(r.min_value) + " to " + juce::String(r.max_value) +
+                               (r.invert ? ", inverted" : "")
+                         : juce::String("it disabled");
+    }
+    else if (id.kind == SettingKind::DIGITAL)
+    {
+        const auto r = ModelMessages::message(*model.digital(i));
+        held = r.enabled ? "channel " + juce::String(r.midi_channel) + ", " + kind(r.cc, r.number) + ", on " +
+                               juce::String(r.on_value) + ", off " + juce::String(r.off_value) +
+                               (r.toggle ? ", toggle" : "")
+                         : juce::String("it disabled");
+    }
+    else
+    {
+        const auto r = ModelMessages::message(*model.led(i));
+        held = r.enabled ? "channel " + juce::String(r.midi_channel) + ", " + kind(r.cc, r.number) +
+                               (r.ableton ? ", Ableton mode" : "")
+                         : juce::String("it disabled");
+    }
+    return name(id) + ": your ZELTA holds " + held;
+}
+
+juce::String SyncTexts::opened(int unsent)
+{
+    if (unsent == 0)
+        return {};
+    return "The configuration file was loaded successfully; " + settings(unsent) +
+           " differ from your ZELTA: Device menu, Send to ZELTA";
+}
+
+juce::String SyncTexts::note(SettingSync state)
+{
+    switch (state)
+    {
+        case SettingSync::UNKNOWN:
+            return "NOT READ FROM ZELTA";
+        case SettingSync::DIFFERS:
+            return "ZELTA KEPT ITS VALUE";
+        case SettingSync::UNSENT:
+            return "NOT YET ON ZELTA";
+        case SettingSync::UNREAD:
+        case SettingSync::CONFIRMED:
+        case SettingSync::CHECKING:
+        default:
+            return {};
+    }
+}
+
+ControlMark SyncTexts::mark(SettingSync state)
+{
+    switch (state)
+    {
+        case SettingSync::UNKNOWN:
+            return ControlMark::UNKNOWN;
+        case SettingSync::DIFFERS:
+            return ControlMark::DIFFERS;
+        case SettingSync::UNSENT:
+            return ControlMark::UNSENT;
+        case SettingSync::UNREAD:
+        case SettingSync::CONFIRMED:
+        case SettingSync::CHECKING:
+        default:
+            return ControlMark::NONE;
+    }
+}
+
+ControlMark SyncTexts::mark(SettingSync button, SettingSync led)
+{
+    const auto a = mark(button);
+    const auto b = mark(led);
+    // An unknown value is the graver news, then a value the controller kept.
+    for (const auto m : {ControlMark::UNKNOWN, ControlMark::DIFFERS, ControlMark::UNSENT})
+        if (a == m || b == m)
+            return m;
+    return ControlMark::NONE;
+}
+
+juce::String SyncTexts::name(SettingId id)
+{
+    const auto& layout = ControlList::get();
+    const Control* control = id.kind == SettingKind::ANALOG    ? layout.find_analog(id.index)
+                             : id.kind == SettingKind::DIGITAL ? layout.find_digital(id.index)
+                                                               : layout.find_led(id.index);
+    return control != nullptr ? control->name().toUpperCase() : juce::String();
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "device/SyncListener.h"
+#include "model/Model.h"
+#include "model/SyncState.h"
+#include "views/ControlMark.h"
+
+#include <juce_core/juce_core.h>
+
+// The words and marks with which the window tells the user how far the model is
+// known to be on the controller.
+class SyncTexts
+{
+public:
+    // "Reading settings... 41 of 83", "Sending settings... 12 of 83".
+    static juce::String progress(SyncPass pass, int done);
+    // The caption when a pass has ended.
+    static juce::String done(const SyncResult& result);
+    // The caption when a read-back found another value on the controller, which
+    // the model now holds.
+    static juce::String differs(SettingId id, const Model& model);
+    // The caption after a file was opened while connected, when some of its
+    // settings are not on the controller; empty when all are.
+    static juce::String opened(int unsent);
+    // The line an editor shows under its fields; empty for a confirmed setting.
+    static juce::String note(SettingSync state);
+    // The mark on the picture for a setting, or for a button and its LED together
+    // (the graver of the two).
+    static ControlMark mark(SettingSync state);
+    static ControlMark mark(SettingSync button, SettingSync led);
+    // The control's name in capitals, as the editors show it.
+    static juce::String name(SettingId id);
+};

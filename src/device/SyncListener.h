@@ -1,0 +1,40 @@
+#pragma once
+
+#include "model/SettingId.h"
+
+#include <vector>
+
+// The passes the synchroniser runs over all 83 settings.
+enum class SyncPass
+{
+    NONE,
+    CONNECT, // reading them once the link is up
+    LOAD,    // reading them after the controller reloaded its memory
+    RESET,   // reading them after the controller returned to its factory settings
+    SEND     // sending the model's, each confirmed by read-back
+};
+
+// How a pass ended.
+struct SyncResult
+{
+    SyncPass pass = SyncPass::NONE;
+    // The settings the pass could not read, or could not get confirmed.
+    std::vector<SettingId> failed;
+    // Settings the user changed that are not on the controller.
+    int unsent = 0;
+};
+
+// Told by the synchroniser, on the message thread.
+class SyncListener
+{
+public:
+    virtual ~SyncListener() = default;
+    // The running pass got further, or a pass started.
+    virtual void on_sync_progress() = 0;
+    virtual void on_sync_done(const SyncResult& result) = 0;
+    // One or more settings changed their confirmation state.
+    virtual void on_sync_state() = 0;
+    // A read-back after the user's edit found the controller holding another value,
+    // which the model now holds.
+    virtual void on_sync_differs(SettingId id) = 0;
+};

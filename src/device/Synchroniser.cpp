@@ -1,0 +1,587 @@
+#include "device/Synchroniser.h"
+
+#include "device/ModelMessages.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+// The pause between paced messages: it doubles (from FIRST_GAP_MS up to
+// MAX_GAP_MS) each time a reply goes missing and shrinks by a fifth with each
+// reply, so a controller that loses messages sent too close together is given
+// room, while one that only loses a message now and then is not slowed down.
+constexpr double FIRST_GAP_MS = 10.0;
+constexpr double MAX_GAP_MS = 200.0;
+constexpr double SHRINK = 0.8;
+
+double now_ms()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}
+
+ModelAnalog& record(Model& model, int index, const MIDIAnalog&)
+{
+    return *model.analog(index);
+}
+
+ModelDigital& record(Model& model, int index, const MIDIDigital&)
+{
+    return *model.digital(index);
+}
+
+ModelLED& record(Model& model, int index, const MIDILED&)
+{
+    return *model.led(index);
+}
+} // namespace
+
+Synchroniser::Synchroniser(MIDI& midi_link, Model& settings_model, SyncListener& sync_listener)
+    : link(midi_link), model(settings_model), listener(sync_listener)
+{
+}
+
+Synchroniser::~Synchroniser()
+{
+    stopTimer();
+}
+
+void Synchroniser::on_connecting()
+{
+    connecting_at = now_ms();
+    // The queries go out with the handshake, and their answers may be handed over
+    // before the link reports that it is up: the pass begins now. Before the
+    // first connection the controller's settings replace whatever the model
+    // holds; after a drop, the user's changes since are kept.
+    reset_read(SyncPass::CONNECT, !been_connected);
+    awaiting_link = true;
+}
+
+void Synchroniser::on_connected()
+{
+    // The handshake's round trip is the first measure of the controller's pace.
+    times.clear();
+    if (connecting_at >= 0.0)
+        times.add(now_ms() - connecting_at);
+    connecting_at = -1.0;
+    gap = 0.0;
+    last_sent = -1.0e9;
+    been_connected = true;
+    if (!awaiting_link)
+        reset_read(SyncPass::CONNECT, false);
+    awaiting_link = false;
+    burst = true;
+    last_reply = now_ms();
+    listener.on_sync_progress();
+    step();
+}
+
+void Synchroniser::on_disconnected()
+{
+    const bool was_running = running != SyncPass::NONE;
+    stop_work();
+    running = SyncPass::NONE;
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        if (sync.get(SettingId::from_slot(slot)) == SettingSync::CHECKING)
+            set_state(SettingId::from_slot(slot), SettingSync::UNSENT);
+    if (state_changed)
+    {
+        state_changed = false;
+        listener.on_sync_state();
+    }
+    if (was_running)
+        listener.on_sync_progress();
+}
+
+void Synchroniser::read_all(SyncPass pass)
+{
+    if (link.state() == CONNECTED)
+        start_read(pass, true);
+}
+
+void Synchroniser::start_read(SyncPass pass, bool force)
+{
+    reset_read(pass, force);
+    burst = true;
+    last_reply = now_ms();
+    listener.on_sync_progress();
+    step();
+}
+
+void Synchroniser::reset_read(SyncPass pass, bool force)
+{
+    stop_work();
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        if (force || sync.get(id) != SettingSync::UNSENT)
+            set_state(id, SettingSync::UNREAD);
+    }
+    running = pass;
+    forced = force;
+    sent_done = 0;
+    send_failures.clear();
+    reported_done = done();
+}
+
+void Synchroniser::send_all()
+{
+    if (link.state() != CONNECTED)
+        return;
+    stop_work();
+    running = SyncPass::SEND;
+    forced = false;
+    sent_done = 0;
+    send_failures.clear();
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        queue.push_back({id, Purpose::SEND, 0});
+        set_state(id, SettingSync::CHECKING);
+    }
+    reported_done = done();
+    listener.on_sync_progress();
+    step();
+}
+
+void Synchroniser::stop_work()
+{
+    stopTimer();
+    queue.clear();
+    current.reset();
+    asked = false;
+    burst = false;
+    awaiting_link = false;
+    read_back_due.fill(0.0);
+}
+
+void Synchroniser::on_edit(SettingId id)
+{
+    if (!id.valid())
+        return;
+    if (link.state() != CONNECTED)
+    {
+        if (been_connected)
+            set_state(id, SettingSync::UNSENT);
+        step();
+        return;
+    }
+    // The change has gone out: whatever was under way for this setting would
+    // compare against an older value.
+    if (current && current->id == id)
+    {
+        if (current->purpose == Purpose::SEND)
+            ++sent_done;
+        current.reset();
+        asked = false;
+    }
+    for (const auto& item : queue)
+        if (item.id == id && item.purpose == Purpose::SEND)
+            ++sent_done;
+    remove_items(id);
+    set_state(id, SettingSync::CHECKING);
+    read_back_due[(size_t)id.slot()] = now_ms() + READ_BACK_MS;
+    step();
+}
+
+void Synchroniser::on_model_replaced()
+{
+    forced = false;
+    if (!been_connected)
+        return;
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        read_back_due[(size_t)slot] = 0.0;
+        set_state(id, matches_image(id) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
+    }
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [](const Item& item) { return item.purpose == Purpose::VERIFY; }),
+                queue.end());
+    step();
+}
+
+void Synchroniser::on_reply(int index, const MIDIAnalog& settings)
+{
+    const SettingId id{SettingKind::ANALOG, index};
+    if (!id.valid())
+        return;
+    image.analogs[(size_t)index] = settings;
+    take_reply(id, settings);
+}
+
+void Synchroniser::on_reply(int index, const MIDIDigital& settings)
+{
+    const SettingId id{SettingKind::DIGITAL, index};
+    if (!id.valid())
+        return;
+    image.digitals[(size_t)index] = settings;
+    take_reply(id, settings);
+}
+
+void Synchroniser::on_reply(int index, const MIDILED& settings)
+{
+    const SettingId id{SettingKind::LED, index};
+    if (!id.valid())
+        return;
+    image.leds[(size_t)index] = settings;
+    take_reply(id, settings);
+}
+
+template<typename Settings>
+void Synchroniser::take_reply(SettingId id, const Settings& settings)
+{
+    image.known[(size_t)id.slot()] = true;
+    const double now = now_ms();
+    if (current && current->id == id && asked)
+    {
+        times.add(now - asked_at);
+        gap = gap * SHRINK < 1.0 ? 0.0 : gap * SHRINK;
+        const Item item = *current;
+        current.reset();
+        asked = false;
+        if (item.purpose == Purpose::READ)
+            read_value(id, settings);
+        else
+            compare(item, settings);
+    }
+    else
+    {
+        if (burst)
+            times.add(now - last_reply);
+        unasked(id, settings);
+    }
+    if (burst)
+        last_reply = now;
+    step();
+}
+
+template<typename Settings>
+void Synchroniser::read_value(SettingId id, const Settings& settings)
+{
+    auto& rec = record(model, id.index, settings);
+    if (sync.get(id) == SettingSync::UNSENT && !forced)
+    {
+        if (ModelMessages::matches(settings, rec))
+            set_state(id, SettingSync::CONFIRMED);
+        return;
+    }
+    is_applying = true;
+    ModelMessages::apply(settings, rec);
+    is_applying = false;
+    set_state(id, SettingSync::CONFIRMED);
+}
+
+template<typename Settings>
+void Synchroniser::compare(const Item& item, const Settings& settings)
+{
+    auto& rec = record(model, item.id.index, settings);
+    if (ModelMessages::matches(settings, rec))
+    {
+        set_state(item.id, SettingSync::CONFIRMED);
+        if (item.purpose == Purpose::SEND)
+            ++sent_done;
+        return;
+    }
+    if (item.purpose == Purpose::VERIFY)
+    {
+        is_applying = true;
+        ModelMessages::apply(settings, rec);
+        is_applying = false;
+        set_state(item.id, SettingSync::DIFFERS);
+        listener.on_sync_differs(item.id);
+        return;
+    }
+    // A setting sent but not taken was perhaps sent too soon after the message
+    // before: it goes again, more slowly, and is given up after the last attempt.
+    // The model keeps the user's value, marked as not on the controller.
+    slow_down();
+    if (item.attempt + 1 < ATTEMPTS)
+    {
+        queue.push_front({item.id, item.purpose, item.attempt + 1});
+        return;
+    }
+    set_state(item.id, SettingSync::UNSENT);
+    send_failures.push_back(item.id);
+    ++sent_done;
+}
+
+// A report nobody is waiting for: an answer of the first burst, a late answer or
+// one the controller sent by itself.
+template<typename Settings>
+void Synchroniser::unasked(SettingId id, const Settings& settings)
+{
+    // A change of the user's is on its way or waits to be checked: the report may
+    // be older than it.
+    if (current && current->id == id && current->purpose != Purpose::READ)
+        return;
+    for (const auto& item : queue)
+        if (item.id == id && item.purpose != Purpose::READ)
+            return;
+    const auto state = sync.get(id);
+    if (state == SettingSync::CHECKING)
+        return;
+    if (state == SettingSync::DIFFERS)
+    {
+        // The mark stays until the user changes the setting again.
+        is_applying = true;
+        ModelMessages::apply(settings, record(model, id.index, settings));
+        is_applying = false;
+        return;
+    }
+    read_value(id, settings);
+    if (sync.get(id) == SettingSync::CONFIRMED)
+        remove_items(id);
+}
+
+bool Synchroniser::matches_image(SettingId id) const
+{
+    if (!image.known[(size_t)id.slot()])
+        return false;
+    const auto i = (size_t)id.index;
+    switch (id.kind)
+    {
+        case SettingKind::ANALOG:
+            return ModelMessages::matches(image.analogs[i], *model.analog(id.index));
+        case SettingKind::DIGITAL:
+            return ModelMessages::matches(image.digitals[i], *model.digital(id.index));
+        case SettingKind::LED:
+        default:
+            return ModelMessages::matches(image.leds[i], *model.led(id.index));
+    }
+}
+
+void Synchroniser::remove_items(SettingId id)
+{
+    queue.erase(std::remove_if(queue.begin(), queue.end(), [id](const Item& item) { return item.id == id; }),
+                queue.end());
+}
+
+bool Synchroniser::has_item(SettingId id) const
+{
+    return std::any_of(queue.begin(), queue.end(), [id](const Item& item) { return item.id == id; });
+}
+
+void Synchroniser::send(SettingId id)
+{
+    if (link.state() != CONNECTED || !id.valid())
+        return;
+    switch (id.kind)
+    {
+        case SettingKind::ANALOG:
+            link.set_analog(id.index, ModelMessages::message(*model.analog(id.index)));
+            break;
+        case SettingKind::DIGITAL:
+            link.set_digital(id.index, ModelMessages::message(*model.digital(id.index)));
+            break;
+        case SettingKind::LED:
+            link.set_led(id.index, ModelMessages::message(*model.led(id.index)));
+            break;
+    }
+    last_sent = now_ms();
+}
+
+void Synchroniser::query(SettingId id)
+{
+    switch (id.kind)
+    {
+        case SettingKind::ANALOG:
+            link.query_analog(id.index);
+            break;
+        case SettingKind::DIGITAL:
+            link.query_digital(id.index);
+            break;
+        case SettingKind::LED:
+            link.query_led(id.index);
+            break;
+    }
+    const double now = now_ms();
+    asked = true;
+    asked_at = now;
+    last_sent = now;
+    deadline = now + times.timeout();
+}
+
+void Synchroniser::time_out()
+{
+    auto item = *current;
+    current.reset();
+    asked = false;
+    slow_down();
+    if (item.attempt + 1 < ATTEMPTS)
+    {
+        // Asked again at once, after the wider pause: a controller that lost the
+        // message because it came too soon takes it now.
+        ++item.attempt;
+        queue.push_front(item);
+        return;
+    }
+    if (item.purpose == Purpose::SEND)
+    {
+        set_state(item.id, SettingSync::UNSENT);
+        send_failures.push_back(item.id);
+        ++sent_done;
+    }
+    else
+    {
+        set_state(item.id, SettingSync::UNKNOWN);
+    }
+}
+
+void Synchroniser::slow_down()
+{
+    gap = gap <= 0.0 ? FIRST_GAP_MS : std::min(gap * 2.0, MAX_GAP_MS);
+}
+
+int Synchroniser::done() const
+{
+    if (running == SyncPass::SEND)
+        return sent_done;
+    return SettingId::COUNT - sync.count(SettingSync::UNREAD);
+}
+
+void Synchroniser::set_state(SettingId id, SettingSync state)
+{
+    if (sync.get(id) == state)
+        return;
+    sync.set(id, state);
+    state_changed = true;
+}
+
+// One move of the work: a query sent, a timeout taken, the first burst closed,
+// a read-back queued or the next paced message begun. False when there is nothing
+// to do before the next reply or the next moment the timer is set for.
+bool Synchroniser::advance(double now)
+{
+    if (current)
+    {
+        if (!asked)
+        {
+            if (now < query_at)
+                return false;
+            query(current->id);
+            return true;
+        }
+        if (now < deadline)
+            return false;
+        time_out();
+        return true;
+    }
+    if (burst)
+    {
+        if (sync.count(SettingSync::UNREAD) > 0 && now - last_reply < times.timeout())
+            return false;
+        // The answers to the queries sent all at once have stopped coming: those
+        // that did not answer are asked again, one at a time.
+        burst = false;
+        for (int slot = 0; slot < SettingId::COUNT; ++slot)
+            if (sync.get(SettingId::from_slot(slot)) == SettingSync::UNREAD)
+                queue.push_back({SettingId::from_slot(slot), Purpose::READ, 0});
+        return true;
+    }
+    bool moved = false;
+    if (link.state() == CONNECTED)
+    {
+        for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        {
+            auto& due = read_back_due[(size_t)slot];
+            if (due <= 0.0 || now < due)
+                continue;
+            due = 0.0;
+            const auto id = SettingId::from_slot(slot);
+            if (sync.get(id) == SettingSync::CHECKING && !has_item(id))
+                queue.push_back({id, Purpose::VERIFY, 0});
+            moved = true;
+        }
+    }
+    if (queue.empty() || link.state() != CONNECTED || now < last_sent + gap)
+        return moved;
+    const auto item = queue.front();
+    queue.pop_front();
+    const auto state = sync.get(item.id);
+    // Settings answered meanwhile, or changed again, need no more asking.
+    if ((item.purpose == Purpose::READ && state != SettingSync::UNREAD) ||
+        (item.purpose == Purpose::VERIFY && state != SettingSync::CHECKING))
+        return true;
+    current = item;
+    asked = false;
+    query_at = now;
+    if (item.purpose == Purpose::SEND)
+    {
+        send(item.id);
+        query_at = now + gap;
+    }
+    return true;
+}
+
+void Synchroniser::step()
+{
+    if (in_step)
+        return;
+    in_step = true;
+    const double now = now_ms();
+    while (advance(now))
+    {
+    }
+
+    bool pass_items = current && current->purpose != Purpose::VERIFY;
+    for (const auto& item : queue)
+        pass_items = pass_items || item.purpose != Purpose::VERIFY;
+    const bool finished = running != SyncPass::NONE && !awaiting_link && !burst && !pass_items;
+
+    // The timer wakes for the next thing to do.
+    double next = std::numeric_limits<double>::infinity();
+    if (current)
+        next = asked ? deadline : query_at;
+    else if (burst)
+        next = last_reply + times.timeout();
+    else if (!queue.empty())
+        next = last_sent + gap;
+    if (!current && !burst)
+        for (const double due : read_back_due)
+            if (due > 0.0)
+                next = std::min(next, due);
+    if (std::isinf(next))
+        stopTimer();
+    else
+        startTimer(std::max(1, (int)std::ceil(next - now)));
+    in_step = false;
+
+    if (state_changed)
+    {
+        state_changed = false;
+        listener.on_sync_state();
+    }
+    if (finished)
+    {
+        finish_pass();
+        return;
+    }
+    if (running != SyncPass::NONE && done() != reported_done)
+    {
+        reported_done = done();
+        listener.on_sync_progress();
+    }
+}
+
+void Synchroniser::finish_pass()
+{
+    SyncResult result;
+    result.pass = running;
+    if (running == SyncPass::SEND)
+        result.failed = send_failures;
+    else
+        for (int slot = 0; slot < SettingId::COUNT; ++slot)
+            if (sync.get(SettingId::from_slot(slot)) == SettingSync::UNKNOWN)
+                result.failed.push_back(SettingId::from_slot(slot));
+    result.unsent = sync.count(SettingSync::UNSENT);
+    running = SyncPass::NONE;
+    forced = false;
+    listener.on_sync_done(result);
+}
+
+void Synchroniser::timerCallback()
+{
+    step();
+}

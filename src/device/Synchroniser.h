@@ -1,0 +1,159 @@
+#pragma once
+
+#include "device/MIDI.h"
+#include "device/ReplyTimes.h"
+#include "device/SyncListener.h"
+#include "model/Model.h"
+#include "model/SyncState.h"
+
+#include <array>
+#include <deque>
+#include <optional>
+
+// Keeps the model and the connected controller verifiably in step. It knows for
+// each setting whether the controller confirmed it (SyncState), reads every
+// setting when the link comes up and asks again, one at a time, for those that
+// did not answer; it reads back each control a quiet time after the user's last
+// edit of it, and sends the whole model, one confirmed setting at a time.
+//
+// Messages to the controller go one at a time, each after the previous one's
+// reply or timeout, spaced by a gap that grows whenever a reply goes missing so
+// that a slow controller is not flooded. Runs on the message thread.
+class Synchroniser : private juce::Timer
+{
+public:
+    // Quiet time after the last edit of a setting before it is read back.
+    static constexpr double READ_BACK_MS = 250.0;
+    // Times a setting is asked for (or sent) one at a time before it is given up.
+    static constexpr int ATTEMPTS = 3;
+
+    Synchroniser(MIDI& link, Model& model, SyncListener& listener);
+    ~Synchroniser() override;
+
+    // The ports are open, the handshake is on its way and the queries for every
+    // setting follow it: the connect pass begins. Settings the user changed while
+    // the link was down will keep the user's values.
+    void on_connecting();
+    // The controller answered the handshake: the replies are awaited, and those
+    // that do not come are asked for again.
+    void on_connected();
+    // The link is down: work in progress stops and edits from now are kept as not
+    // on the controller.
+    void on_disconnected();
+    // The controller was asked for every setting after reloading them or
+    // returning to its factory settings: reads them all, its values winning.
+    void read_all(SyncPass pass);
+    // Sends every setting of the model, each confirmed by read-back.
+    void send_all();
+
+    // The user changed the setting (the change already went to the controller
+    // when connected).
+    void on_edit(SettingId id);
+    // The model was replaced as a whole (a file was opened): settings that differ
+    // from what the controller last reported are not on it.
+    void on_model_replaced();
+
+    // The controller's reports. Each goes into the model, unless it would undo a
+    // change of the user's that is not confirmed yet.
+    void on_reply(int index, const MIDIAnalog& settings);
+    void on_reply(int index, const MIDIDigital& settings);
+    void on_reply(int index, const MIDILED& settings);
+    // True while a report is being copied into the model.
+    bool applying() const { return is_applying; }
+
+    // Sends the model's settings for one control, when connected.
+    void send(SettingId id);
+
+    const SyncState& states() const { return sync; }
+    SettingSync state(SettingId id) const { return sync.get(id); }
+    SyncPass pass() const { return running; }
+    // How far the running pass has got, out of SettingId::COUNT.
+    int done() const;
+    // The reply timeout in use, in milliseconds.
+    double timeout() const { return times.timeout(); }
+    // The pause between messages sent one at a time, in milliseconds.
+    double pacing() const { return gap; }
+
+private:
+    enum class Purpose
+    {
+        READ,   // ask for a setting not read yet
+        VERIFY, // ask for a setting the user changed and compare
+        SEND    // send the model's setting, then ask for it and compare
+    };
+
+    struct Item
+    {
+        SettingId id;
+        Purpose purpose = Purpose::READ;
+        int attempt = 0;
+    };
+
+    struct Image
+    {
+        std::array<MIDIAnalog, Model::ANALOG_COUNT> analogs{};
+        std::array<MIDIDigital, Model::DIGITAL_COUNT> digitals{};
+        std::array<MIDILED, Model::LED_COUNT> leds{};
+        std::array<bool, SettingId::COUNT> known{};
+    };
+
+    template<typename Settings>
+    void take_reply(SettingId id, const Settings& settings);
+    // Copies the report into the model, or keeps it aside for an unsent change.
+    template<typename Settings>
+    void read_value(SettingId id, const Settings& settings);
+    template<typename Settings>
+    void compare(const Item& item, const Settings& settings);
+    template<typename Settings>
+    void unasked(SettingId id, const Settings& settings);
+
+    bool matches_image(SettingId id) const;
+    void start_read(SyncPass pass, bool force);
+    void reset_read(SyncPass pass, bool force);
+    void stop_work();
+    void remove_items(SettingId id);
+    bool has_item(SettingId id) const;
+    void query(SettingId id);
+    void time_out();
+    // Widens the pause between paced messages after a message went missing.
+    void slow_down();
+    void step();
+    bool advance(double now);
+    void finish_pass();
+    void set_state(SettingId id, SettingSync state);
+    void timerCallback() override;
+
+    MIDI& link;
+    Model& model;
+    SyncListener& listener;
+    SyncState sync;
+    Image image;
+    ReplyTimes times;
+
+    SyncPass running = SyncPass::NONE;
+    bool forced = false;
+    bool burst = false;
+    bool awaiting_link = false; // a connect pass waiting for the handshake's answer
+    double last_reply = 0.0;
+    int sent_done = 0;
+    int reported_done = -1;
+    std::vector<SettingId> send_failures;
+
+    std::deque<Item> queue;
+    std::optional<Item> current;
+    bool asked = false; // the current item's query is out
+    double asked_at = 0.0;
+    double deadline = 0.0;
+    double query_at = 0.0; // when a sent setting's query goes out
+    double last_sent = -1.0e9;
+    double gap = 0.0;
+    std::array<double, SettingId::COUNT> read_back_due{};
+
+    double connecting_at = -1.0;
+    bool been_connected = false;
+    bool is_applying = false;
+    bool state_changed = false;
+    bool in_step = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Synchroniser)
+};

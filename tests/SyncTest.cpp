@@ -1,0 +1,327 @@
+#include "ConnectionFixture.h"
+
+#include "app/SyncTexts.h"
+#include "device/ReplyTimes.h"
+#include "layout/ControlList.h"
+
+#include <functional>
+
+namespace
+{
+const juce::String READING = "Reading settings... ";
+
+Kind emulator_kind(SettingKind kind)
+{
+    return kind == SettingKind::ANALOG ? Kind::ANALOG
+                                       : (kind == SettingKind::DIGITAL ? Kind::DIGITAL : Kind::LED);
+}
+
+// Gives every control of the controller settings unlike the model's defaults,
+// drawn from a seed, so that a default passed off as the controller's shows.
+void scramble(ControllerEmulator& controller, juce::int64 seed)
+{
+    juce::Random random(seed);
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        Settings s;
+        s.channel = (juce::uint8)random.nextInt(16);
+        s.mode = (juce::uint8)((random.nextBool() ? CC_BYTE : NOTE_BYTE) | (random.nextBool() ? FLAG : 0));
+        s.number = (juce::uint8)random.nextInt(128);
+        s.first = (juce::uint8)random.nextInt(128);
+        s.second = (juce::uint8)random.nextInt(128);
+        controller.set_current(emulator_kind(id.kind), id.index, s);
+    }
+}
+
+const Control* control_of(SettingId id)
+{
+    const auto& layout = ControlList::get();
+    return id.kind == SettingKind::ANALOG ? layout.find_analog(id.index) : layout.find_digital(id.index);
+}
+} // namespace
+
+// The editor against a controller that fails in the ways slow and lossy devices do.
+class Sync : public Connection
+{
+protected:
+    Synchroniser& sync() { return *main->synchroniser(); }
+
+    // Runs the message loop until the running pass has ended, noting whether the
+    // caption showed its progress on the way.
+    bool finish(int timeout_ms = 120000)
+    {
+        return pump_until(
+            [this]
+            {
+                const auto& caption = main->panel_view()->caption();
+                if (caption.startsWith(READING) || caption.startsWith("Sending settings... "))
+                {
+                    progress_seen = progress_seen || main->panel_view()->caption_fill() < 1.0f;
+                    EXPECT_TRUE(caption.endsWith(" of 83")) << caption;
+                }
+                return main->link()->state() == CONNECTED && sync().pass() == SyncPass::NONE;
+            },
+            timeout_ms);
+    }
+
+    bool connect_and_finish()
+    {
+        main->on_midi_connect(1, 1);
+        return finish();
+    }
+
+    bool holds_controllers(SettingId id) const
+    {
+        auto& model = *main->configuration();
+        const auto s = controller->current(emulator_kind(id.kind), id.index);
+        switch (id.kind)
+        {
+            case SettingKind::ANALOG:
+                return matches(*model.analog(id.index), s);
+            case SettingKind::DIGITAL:
+                return matches(*model.digital(id.index), s);
+            case SettingKind::LED:
+            default:
+                return matches(*model.led(id.index), s);
+        }
+    }
+
+    ControlMark mark(SettingId id) { return main->panel_view()->mark(control_of(id)); }
+
+    // Each setting is either confirmed and what the controller holds, or marked
+    // unknown on the picture; the caption counts the unknown ones. Returns them.
+    std::vector<SettingId> expect_confirmed_or_unknown()
+    {
+        std::vector<SettingId> unknown;
+        for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        {
+            const auto id = SettingId::from_slot(slot);
+            const auto state = sync().state(id);
+            if (state == SettingSync::CONFIRMED)
+            {
+                EXPECT_TRUE(holds_controllers(id)) << "slot " << slot;
+                continue;
+            }
+            EXPECT_EQ(state, SettingSync::UNKNOWN) << "slot " << slot;
+            EXPECT_EQ(mark(id), ControlMark::UNKNOWN) << "slot " << slot;
+            unknown.push_back(id);
+        }
+        const auto caption = main->panel_view()->caption();
+        if (unknown.empty())
+        {
+            EXPECT_EQ(caption, "Connected!");
+        }
+        else
+        {
+            EXPECT_TRUE(caption.startsWith("Connected! " + juce::String((int)unknown.size()) +
+                                           (unknown.size() == 1 ? " setting" : " settings") +
+                                           " could not be read from your ZELTA: "))
+                << caption;
+        }
+        return unknown;
+    }
+
+    bool progress_seen = false;
+};
+
+struct FaultCase
+{
+    const char* name;
+    std::function<void(ControllerEmulator&)> apply;
+    // The faults the retries always get past (the others may leave settings
+    // unknown, never wrong).
+    bool recovers;
+    bool shows_progress;
+};
+
+class SyncFaults : public Sync, public testing::WithParamInterface<FaultCase>
+{
+};
+
+TEST_P(SyncFaults, EverySettingEndsConfirmedOrMarkedUnknown)
+{
+    scramble(*controller, 42);
+    GetParam().apply(*controller);
+    ASSERT_TRUE(connect_and_finish());
+    const auto unknown = expect_confirmed_or_unknown();
+    if (GetParam().recovers)
+    {
+        EXPECT_TRUE(unknown.empty());
+    }
+    if (GetParam().shows_progress)
+    {
+        EXPECT_TRUE(progress_seen);
+    }
+    expect_model_in_range();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, SyncFaults,
+    testing::Values(
+        FaultCase{"None", [](ControllerEmulator&) {}, true, false},
+        FaultCase{"ThirdReplyLost", [](ControllerEmulator& c) { c.drop_reply(3); }, true, true},
+        FaultCase{"FivePercentLost", [](ControllerEmulator& c) { c.drop_share(0.05, 7); }, false, true},
+        FaultCase{"TwentyPercentLost", [](ControllerEmulator& c) { c.drop_share(0.2, 11); }, false, true},
+        FaultCase{"SlowReplies", [](ControllerEmulator& c) { c.set_reply_delay(120.0); }, true, false},
+        FaultCase{"MessagesTooCloseLost", [](ControllerEmulator& c) { c.set_sysex_gap(4.0); }, true, true},
+        FaultCase{"Mixed",
+                  [](ControllerEmulator& c)
+                  {
+                      c.drop_share(0.2, 3);
+                      c.set_reply_delay(30.0);
+                      c.set_sysex_gap(3.0);
+                  },
+                  false, true}),
+    [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Sync, SettingsThatNeverAnswerAreMarkedAndNamed)
+{
+    scramble(*controller, 5);
+    controller->mute(Kind::ANALOG, 3);
+    controller->mute(Kind::LED, 7);
+    ASSERT_TRUE(connect_and_finish());
+    const auto unknown = expect_confirmed_or_unknown();
+    ASSERT_EQ(unknown.size(), 2u);
+    EXPECT_EQ(main->panel_view()->caption(), "Connected! 2 settings could not be read from your ZELTA: " +
+                                                 SyncTexts::name({SettingKind::ANALOG, 3}) + ", " +
+                                                 SyncTexts::name({SettingKind::LED, 7}));
+    // The editors say so too.
+    main->panel_view()->select_digital(7);
+    EXPECT_EQ(main->control_panel()->led_editor()->note_text(), "NOT READ FROM ZELTA");
+    EXPECT_EQ(main->control_panel()->digital_editor()->note_text(), "");
+
+    // "Load from ZELTA" runs the same pass: the controller answers for the LED
+    // now, and its changed settings come in.
+    controller->unmute_all();
+    controller->mute(Kind::DIGITAL, 0);
+    main->configuration()->analog(10)->set_number(99);
+    main->load_all();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(main->panel_view()->caption(),
+              "1 setting could not be read from your ZELTA: " + SyncTexts::name({SettingKind::DIGITAL, 0}));
+    EXPECT_EQ(sync().state({SettingKind::LED, 7}), SettingSync::CONFIRMED);
+    EXPECT_EQ(main->control_panel()->led_editor()->note_text(), "");
+    EXPECT_TRUE(holds_controllers({SettingKind::ANALOG, 10}));
+    EXPECT_EQ(mark({SettingKind::DIGITAL, 0}), ControlMark::UNKNOWN);
+}
+
+TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)
+{
+    ASSERT_TRUE(connect_and_finish());
+    const SettingId knob{SettingKind::ANALOG, 5};
+    auto* record = main->configuration()->analog(5);
+    controller->clear_received();
+
+    // Taken: confirmed by the read-back, which waits for the quiet time.
+    record->set_number(20);
+    record->set_number(21);
+    EXPECT_EQ(sync().state(knob), SettingSync::CHECKING);
+    ASSERT_TRUE(pump_until([&] { return sync().state(knob) == SettingSync::CONFIRMED; }, 10000));
+    const auto& log = controller->received();
+    const auto& times = controller->received_times();
+    std::vector<double> queries;
+    for (size_t i = 0; i < log.size(); ++i)
+        if (bytes(log[i]) == std::vector<int>{0xF0, 0x00, 0x21, 0x13, 0x01, 0x08, 0x05, 0xF7})
+            queries.push_back(times[i]);
+    ASSERT_EQ(queries.size(), 1u);
+    EXPECT_GE(queries[0] - times[0], Synchroniser::READ_BACK_MS - 1.0);
+    EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 21);
+
+    // Refused: the model takes the controller's value, the caption names it, and the
+    // mark stays until the next edit.
+    controller->refuse(Kind::ANALOG, 5);
+    record->set_number(30);
+    ASSERT_TRUE(pump_until([&] { return sync().state(knob) == SettingSync::DIFFERS; }, 10000));
+    EXPECT_EQ(record->number(), 21);
+    EXPECT_EQ(main->panel_view()->caption(),
+              SyncTexts::name(knob) + ": your ZELTA holds channel 3, CC 21, range 10 to 90, inverted");
+    EXPECT_EQ(mark(knob), ControlMark::DIFFERS);
+    main->panel_view()->select_analog(5);
+    EXPECT_EQ(main->control_panel()->analog_editor()->note_text(), "ZELTA KEPT ITS VALUE");
+
+    controller->accept_all();
+    record->set_number(31);
+    EXPECT_EQ(mark(knob), ControlMark::NONE);
+    ASSERT_TRUE(pump_until([&] { return sync().state(knob) == SettingSync::CONFIRMED; }, 10000));
+    EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 31);
+
+    // Unanswered: unknown.
+    const SettingId button{SettingKind::DIGITAL, 6};
+    controller->mute(Kind::DIGITAL, 6);
+    main->configuration()->digital(6)->set_number(50);
+    ASSERT_TRUE(pump_until([&] { return sync().state(button) == SettingSync::UNKNOWN; }, 30000));
+    EXPECT_EQ(mark(button), ControlMark::UNKNOWN);
+    EXPECT_EQ(controller->current(Kind::DIGITAL, 6).number, 50);
+}
+
+TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
+{
+    ASSERT_TRUE(connect_and_finish());
+    // A configuration unlike the controller's, as opening a file makes it.
+    Model file(nullptr);
+    ASSERT_TRUE(file.read(main->configuration()->write()));
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        file.analog(i)->set_number((i * 7 + 3) % 128);
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+    {
+        file.digital(i)->set_on_value(100 - i);
+        file.led(i)->set_number(i + 40);
+    }
+    ASSERT_TRUE(main->configuration()->read(file.write()));
+    sync().on_model_replaced();
+    EXPECT_EQ(sync().states().count(SettingSync::UNSENT), SettingId::COUNT);
+
+    controller->set_sysex_gap(3.0);
+    controller->drop_reply(10);
+    controller->refuse(Kind::LED, 2);
+    main->send_all();
+    ASSERT_TRUE(finish());
+    EXPECT_TRUE(progress_seen);
+
+    const SettingId refused{SettingKind::LED, 2};
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        if (id == refused)
+            continue;
+        EXPECT_EQ(sync().state(id), SettingSync::CONFIRMED) << slot;
+        EXPECT_TRUE(holds_controllers(id)) << slot;
+    }
+    EXPECT_EQ(main->panel_view()->caption(),
+              "1 setting not confirmed by your ZELTA: " + SyncTexts::name(refused));
+    EXPECT_EQ(sync().state(refused), SettingSync::UNSENT);
+    EXPECT_EQ(main->configuration()->led(2)->number(), 42);
+    EXPECT_EQ(mark({SettingKind::DIGITAL, 2}), ControlMark::UNSENT);
+
+    // Without the fault every setting goes.
+    controller->accept_all();
+    main->send_all();
+    ASSERT_TRUE(finish());
+    EXPECT_EQ(main->panel_view()->caption(), "All 83 settings sent and confirmed");
+    EXPECT_EQ(controller->current(Kind::LED, 2).number, 42);
+}
+
+TEST(ReplyTimes, TimeoutFollowsTheSlowestRecentReply)
+{
+    struct Case
+    {
+        std::vector<double> samples;
+        double timeout;
+    };
+    const Case cases[] = {
+        {{}, ReplyTimes::FIRST_TIMEOUT_MS},
+        {{2.0, 5.0}, ReplyTimes::MIN_TIMEOUT_MS},
+        {{40.0, 200.0, 10.0}, 600.0},
+        {{5000.0}, ReplyTimes::MAX_TIMEOUT_MS},
+        // Only the last sixteen count.
+        {{500.0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 50.0}, 150.0},
+    };
+    for (const auto& c : cases)
+    {
+        ReplyTimes times;
+        for (double s : c.samples)
+            times.add(s);
+        EXPECT_DOUBLE_EQ(times.timeout(), c.timeout) << c.samples.size();
+    }
+}
