@@ -1,6 +1,7 @@
-// From the press of CONNECT to the last of the 83 settings in the model: the whole
-// main component on virtual ports, with the emulated controller answering at once
-// or pacing its replies as a USB full-speed device does (one USB-MIDI packet of
+// From the press of CONNECT to the last of the 83 settings in the model, and to a
+// model whose every setting is confirmed while replies are lost: the whole main
+// component on virtual ports, with the emulated controller answering at once or
+// pacing its replies as a USB full-speed device does (one USB-MIDI packet of
 // three data bytes per 1 ms frame).
 
 #include "ControllerEmulator.h"
@@ -133,6 +134,16 @@ struct Rig
         return bench_support::run_until([this] { return settings_received == 83; });
     }
 
+    // Presses CONNECT and runs the message loop until the verified pass is over:
+    // every setting confirmed, or given up as unknown.
+    bool verified_sync()
+    {
+        main->on_midi_connect(0, 0);
+        return bench_support::run_until(
+            [this]
+            { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; });
+    }
+
     void reset()
     {
         main->disconnect();
@@ -172,6 +183,46 @@ BENCHMARK(connect_to_full_model)
     ->ArgName("paced")
     ->Arg(0)
     ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(10);
+
+// The verified pass: from CONNECT to a model whose every setting is confirmed (or
+// given up as unknown), with a share of the controller's settings replies lost.
+void confirmed_model(benchmark::State& state)
+{
+    const double share = (double)state.range(0) / 100.0;
+    Rig rig(state.range(1) != 0);
+    double cpu = 0.0;
+    double unknown = 0.0;
+    juce::int64 seed = 1;
+    for (auto _ : state)
+    {
+        rig.controller.drop_share(share, seed++);
+        const double before = thread_cpu_seconds();
+        if (!rig.verified_sync())
+        {
+            state.SkipWithError("the verified pass did not finish");
+            break;
+        }
+        cpu += thread_cpu_seconds() - before;
+        unknown += rig.main->synchroniser()->states().count(SettingSync::UNKNOWN);
+        state.PauseTiming();
+        rig.reset();
+        state.ResumeTiming();
+    }
+    state.counters["message_thread_cpu_ms"] =
+        benchmark::Counter(cpu * 1000.0, benchmark::Counter::kAvgIterations);
+    state.counters["unknown"] = benchmark::Counter(unknown, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(confirmed_model)
+    ->ArgNames({"dropped_percent", "paced"})
+    ->Args({0, 0})
+    ->Args({5, 0})
+    ->Args({20, 0})
+    ->Args({0, 1})
+    ->Args({5, 1})
+    ->Args({20, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);

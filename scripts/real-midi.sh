@@ -143,8 +143,8 @@ start_emulator()
 gui_check()
 {
     local log="$OUT/emulator-gui.log"
-    start_emulator "$log" || return 1
-
+    # The program starts first, with no controller: it finds the emulator by
+    # itself once the emulator starts.
     local editor
     editor=$(find "$BUILD/zelta_editor_artefacts" -type f -name "ZELTA Editor" | head -1)
     [ -x "$editor" ] || {
@@ -283,14 +283,41 @@ gui_check()
     }
     shot 1-prompt
 
+    handshakes() { grep -c "received F0 00 21 13 01 00 F7" "$log" 2>/dev/null || true; }
+    last_queries() { grep -c "received F0 00 21 13 01 0A 17 F7" "$log" 2>/dev/null || true; }
+    local failed=0 caption_seen=0
+    start_emulator "$log" || return 1
+    found_by_itself() { prompt_gone && [ "$(handshakes)" -gt 0 ] && [ "$(last_queries)" -gt 0 ]; }
+    if wait_for $PATIENCE found_by_itself; then
+        shot 1-found
+        echo "PASS gui: the program connected by itself once the emulator started (1-found.png)"
+        # The user disconnects with ctrl+D: the prompt comes back and stays, and
+        # the ports are picked by hand below.
+        local attempt
+        for attempt in 1 2 3; do
+            focus
+            xdotool key ctrl+d
+            wait_for $KEY_PATIENCE prompt_showing && break
+            echo "note gui: ctrl+D did not reach the program; pressing it again"
+        done
+        if ! wait_for $PATIENCE prompt_showing; then
+            echo "FAIL gui: ctrl+D did not disconnect (1-disconnect.png)"
+            shot 1-disconnect
+            return 1
+        fi
+    else
+        shot 1-found
+        echo "FAIL gui: the program did not connect by itself to the emulator (1-found.png)"
+        failed=1
+        wait_for $PATIENCE prompt_showing || return 1
+    fi
+
     # Picks the emulator in both lists of the prompt and presses CONNECT; true
     # once the prompt is gone and the emulator has seen the handshake and the
     # query pass. The last entry of each list is the emulator (the newest client
     # of the sequencer). Both lists show their first entry when the prompt comes;
     # they are pictured before any menu opens, since a closed menu may leave its
     # picture on the screen for a moment.
-    handshakes() { grep -c "received F0 00 21 13 01 00 F7" "$log" || true; }
-    last_queries() { grep -c "received F0 00 21 13 01 0A 17 F7" "$log" || true; }
     connect_to_emulator()
     {
         local handshakes_before queries_before
@@ -329,7 +356,6 @@ gui_check()
         fi
     }
 
-    local failed=0 caption_seen=0
     connect_to_emulator || return 1
     echo "PASS gui: CONNECT reached the emulator: handshake and query pass"
     if [ $caption_seen = 1 ]; then

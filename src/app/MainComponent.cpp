@@ -130,11 +130,64 @@ void MainComponent::connect()
         output = midi->default_output();
     }
     ports->set(midi->inputs(), midi->outputs(), input, output);
+    if (auto_connect != nullptr)
+        auto_connect->watch();
+}
+
+void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
+{
+    auto_connect.reset();
+    port_memory = std::move(memory);
+    auto_connect = std::make_unique<AutoConnector>(*midi, *port_memory, *this);
+    if (connect_dialog->isVisible())
+        auto_connect->watch();
+}
+
+// The lists are read afresh; the names chosen stay chosen while they are listed.
+void MainComponent::on_port_lists_changed()
+{
+    const auto inputs = midi->inputs();
+    const auto outputs = midi->outputs();
+    int input = inputs.indexOf(ports->chosen_input());
+    int output = outputs.indexOf(ports->chosen_output());
+    if (input < 0 || output < 0)
+    {
+        input = midi->current_input();
+        output = midi->current_output();
+    }
+    if (input < 0 || output < 0)
+    {
+        input = midi->default_input();
+        output = midi->default_output();
+    }
+    ports->set(inputs, outputs, input, output);
+}
+
+bool MainComponent::on_auto_connect(int input_index, int output_index)
+{
+    return open_pair(input_index, output_index);
+}
+
+bool MainComponent::open_pair(int input_index, int output_index)
+{
+    if (!midi->connect(input_index, output_index))
+        return false;
+    sync->on_connecting();
+    midi->query_all();
+    return true;
+}
+
+juce::String MainComponent::connected_caption() const
+{
+    return auto_connect != nullptr && auto_connect->by_itself() ? "Connected! Found your ZELTA by itself"
+                                                                : "Connected!";
 }
 
 void MainComponent::disconnect()
 {
     ping_timer.stopTimer();
+    if (auto_connect != nullptr)
+        auto_connect->hold_off();
     midi->disconnect();
 }
 
@@ -144,11 +197,18 @@ void MainComponent::on_state(MIDIState state)
     {
         ping_timer.startTimer(1000);
         connect_dialog->setVisible(false);
-        set_caption("Connected!");
+        if (auto_connect != nullptr)
+        {
+            auto_connect->on_state(state);
+            auto_connect->stop_watching();
+        }
+        set_caption(connected_caption());
         sync->on_connected();
     }
     else if (state == DISCONNECTED)
     {
+        if (auto_connect != nullptr)
+            auto_connect->on_state(state);
         sync->on_disconnected();
         connect();
     }
@@ -181,11 +241,10 @@ void MainComponent::on_midi_connect(int input_index, int output_index)
 {
     if (input_index == midi->current_input() && output_index == midi->current_output())
         return;
-    if (midi->connect(input_index, output_index))
-    {
-        sync->on_connecting();
-        midi->query_all();
-    }
+    // The user's pick: no attempt by itself on these lists meanwhile.
+    if (auto_connect != nullptr)
+        auto_connect->hold_off();
+    open_pair(input_index, output_index);
 }
 
 void MainComponent::on_set_analog(int index, const MIDIAnalog& settings)
@@ -250,7 +309,10 @@ void MainComponent::on_sync_progress()
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
-    const auto text = SyncTexts::done(result);
+    auto text = SyncTexts::done(result);
+    if (result.pass == SyncPass::CONNECT && connected_caption() != "Connected!")
+        text = text == "Connected!" ? connected_caption()
+                                    : text.replace("Connected! ", connected_caption() + "; ");
     if (text.isNotEmpty())
         set_caption(text);
     else

@@ -4,6 +4,7 @@
 #include "chrome/AboutComponent.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
+#include "device/AutoConnector.h"
 #include "device/MIDI.h"
 #include "device/MIDIComponent.h"
 #include "device/Synchroniser.h"
@@ -27,7 +28,8 @@ class MainComponent : public juce::Component,
                       public MIDIComponentListener,
                       public AboutComponentListener,
                       public ModelOwner,
-                      public SyncListener
+                      public SyncListener,
+                      public AutoConnectListener
 {
 public:
     // Talks to the controller through the operating system's MIDI ports.
@@ -35,6 +37,11 @@ public:
     // Talks to the controller through the given ports (tests use virtual ones).
     explicit MainComponent(std::shared_ptr<MIDIPorts> midi_ports);
     ~MainComponent() override;
+
+    // From now on the editor finds the controller by itself whenever the prompt
+    // shows, remembering the pair of ports it answered on in memory.
+    void enable_auto_connect(std::unique_ptr<PortMemory> memory);
+    AutoConnector* auto_connector() { return auto_connect.get(); }
 
     // Decodes the pictures now rather than at the first paint.
     void prepare() { editor->prepare(); }
@@ -151,8 +158,17 @@ public:
     void on_sync_state() override;
     void on_sync_differs(SettingId id) override;
 
+    // The automatic connection's reports.
+    void on_port_lists_changed() override;
+    bool on_auto_connect(int input_index, int output_index) override;
+    void on_auto_gave_up() override {}
+
 private:
     void route(int channel, Mode mode, int number, int value);
+    // Opens the pair, sends the handshake and every query; false when a port
+    // cannot be opened.
+    bool open_pair(int input_index, int output_index);
+    juce::String connected_caption() const;
     void changed(SettingId id);
     // Shows a pass's progress in the caption, which stays until the pass ends.
     void show_progress(const juce::String& text, float fraction);
@@ -181,6 +197,8 @@ private:
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
+    std::unique_ptr<PortMemory> port_memory;
+    std::unique_ptr<AutoConnector> auto_connect;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<MIDIComponent> ports;

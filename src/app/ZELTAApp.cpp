@@ -2,7 +2,13 @@
 
 #include "device/SystemMIDIPorts.h"
 
-ZELTAApp::ZELTAApp() : ZELTAApp(std::make_shared<SystemMIDIPorts>()) {}
+// The program finds the controller by itself and remembers its ports in the
+// user's settings.
+ZELTAApp::ZELTAApp() : ZELTAApp(std::make_shared<SystemMIDIPorts>())
+{
+    window->main_component()->enable_auto_connect(
+        std::make_unique<PortMemory>(PortMemory::user_settings_file()));
+}
 
 ZELTAApp::ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports)
 {

@@ -16,6 +16,10 @@ public:
     void set(const juce::StringArray& inputs, const juce::StringArray& outputs, int input_index,
              int output_index);
 
+    // The names chosen in the lists (empty: none).
+    juce::String chosen_input() const { return input_box.getText(); }
+    juce::String chosen_output() const { return output_box.getText(); }
+
     int preferred_width() const { return natural_width; }
     int preferred_height() const { return natural_height; }
 

@@ -201,6 +201,7 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   model analog|digital|led i  the model's record, as the file writes it
 //   move i position / press i the emulator moves a control or presses a button
 //   silent / answer           the emulator stops / starts answering
+//   auto                      the editor finds the controller by itself from now on
 //   mute analog|digital|led i the emulator answers no query for that control
 //   delay ms                  the emulator answers this much later
 //   mark name                 the mark on that control of the picture: 0 none,
@@ -426,6 +427,11 @@ juce::String EndToEndHost::reply(const juce::String& command)
     {
         controller->set_fault(verb == "silent" ? ControllerEmulator::Fault::SILENT
                                                : ControllerEmulator::Fault::NONE);
+        return "ok";
+    }
+    if (verb == "auto")
+    {
+        main->enable_auto_connect(std::make_unique<PortMemory>());
         return "ok";
     }
     if (verb == "mute" && controller != nullptr)

@@ -1014,3 +1014,19 @@ TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
     EXPECT_EQ(host->ask("mark Knob 2"), "0");
     folder.deleteRecursively();
 }
+
+TEST_F(EndToEnd, ReconnectsByItselfWhenTheControllerIsPluggedBackIn)
+{
+    connect_to_zelta();
+    ASSERT_EQ(host->ask("auto"), "ok");
+    ASSERT_EQ(host->ask("unplug"), "ok");
+    ASSERT_TRUE(host->wait_for("prompt", "1"));
+    ASSERT_EQ(host->ask("plug"), "ok");
+    const juce::String found = "Connected! Found your ZELTA by itself";
+    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(found); })
+                    .startsWith(found));
+    EXPECT_EQ(host->ask("prompt"), "0");
+    EXPECT_EQ(host->ask("state"), "2");
+    screenshot_until("reconnected",
+                     [](const juce::Image& shot) { return near(shot.getPixelAt(2, 2), DARK_COLOUR); });
+}

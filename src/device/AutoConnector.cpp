@@ -1,0 +1,97 @@
+#include "device/AutoConnector.h"
+
+AutoConnector::AutoConnector(MIDI& midi_link, PortMemory& port_memory, AutoConnectListener& connect_listener)
+    : link(midi_link), memory(port_memory), listener(connect_listener)
+{
+}
+
+AutoConnector::~AutoConnector()
+{
+    stopTimer();
+}
+
+void AutoConnector::watch()
+{
+    watching = true;
+    inputs = link.inputs();
+    outputs = link.outputs();
+    startTimer(POLL_MS);
+    try_to_connect();
+}
+
+void AutoConnector::stop_watching()
+{
+    watching = false;
+    if (!attempting)
+        stopTimer();
+}
+
+void AutoConnector::hold_off()
+{
+    held = true;
+    attempting = false;
+    automatic = false;
+}
+
+void AutoConnector::on_state(MIDIState state)
+{
+    if (state == CONNECTED)
+    {
+        automatic = attempting;
+        attempting = false;
+        held = false;
+        const int input = link.current_input();
+        const int output = link.current_output();
+        if (input >= 0 && output >= 0)
+            memory.remember(link.inputs()[input], link.outputs()[output]);
+        if (!watching)
+            stopTimer();
+    }
+    else if (state == DISCONNECTED)
+    {
+        attempting = false;
+        automatic = false;
+    }
+}
+
+void AutoConnector::timerCallback()
+{
+    if (attempting && link.state() == CONNECTING &&
+        juce::Time::getMillisecondCounterHiRes() - attempt_at >= PATIENCE_MS)
+    {
+        // No answer: back to the prompt, and no new attempt on these lists.
+        attempting = false;
+        held = true;
+        link.disconnect();
+        listener.on_auto_gave_up();
+        return;
+    }
+    if (!watching)
+        return;
+    const auto now_inputs = link.inputs();
+    const auto now_outputs = link.outputs();
+    if (now_inputs == inputs && now_outputs == outputs)
+        return;
+    inputs = now_inputs;
+    outputs = now_outputs;
+    // A device came or went: whatever held the attempts back may have changed.
+    held = false;
+    listener.on_port_lists_changed();
+    try_to_connect();
+}
+
+void AutoConnector::try_to_connect()
+{
+    if (!watching || held || attempting || link.state() != DISCONNECTED)
+        return;
+    const auto pair = memory.find(inputs, outputs);
+    if (!pair)
+        return;
+    attempting = true;
+    attempt_at = juce::Time::getMillisecondCounterHiRes();
+    if (!listener.on_auto_connect(pair->first, pair->second))
+    {
+        attempting = false;
+        held = true;
+    }
+}

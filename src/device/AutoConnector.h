@@ -1,0 +1,52 @@
+#pragma once
+
+#include "device/AutoConnectListener.h"
+#include "device/MIDI.h"
+#include "device/PortMemory.h"
+
+// Finds the controller by itself. While the connect prompt shows it reads the
+// port lists once a second (the framework tells nobody when a device comes or
+// goes), reports when they change and opens the remembered pair of ports (or the
+// first time, a pair named like the controller) as soon as it is listed. An
+// attempt the controller does not answer within PATIENCE_MS is closed, and no
+// other is made until the lists change, so it never retries in a loop; nor is
+// one made after the user disconnected, until the lists change.
+class AutoConnector : private juce::Timer
+{
+public:
+    static constexpr int POLL_MS = 1000;
+    static constexpr double PATIENCE_MS = 3000.0;
+
+    AutoConnector(MIDI& link, PortMemory& memory, AutoConnectListener& listener);
+    ~AutoConnector() override;
+
+    // The prompt shows: watch the lists and connect when the controller is there.
+    void watch();
+    // The prompt is gone.
+    void stop_watching();
+    // The link's reports: a pair that connected is remembered.
+    void on_state(MIDIState state);
+    // The user disconnected or picked ports: nothing by itself on these lists.
+    void hold_off();
+
+    // True while the open pair was opened by itself and the link came up that way.
+    bool by_itself() const { return automatic; }
+    const PortMemory& remembered() const { return memory; }
+
+private:
+    void timerCallback() override;
+    void try_to_connect();
+
+    MIDI& link;
+    PortMemory& memory;
+    AutoConnectListener& listener;
+    juce::StringArray inputs;
+    juce::StringArray outputs;
+    bool watching = false;
+    bool held = false;
+    bool attempting = false;
+    bool automatic = false;
+    double attempt_at = 0.0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AutoConnector)
+};

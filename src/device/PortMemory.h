@@ -1,0 +1,40 @@
+#pragma once
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+// Remembers by name the last pair of ports on which the controller answered, and
+// finds them again in fresh port lists.
+class PortMemory
+{
+public:
+    // Remembers for the program's run only.
+    PortMemory();
+    // Remembers in this settings file, which it reads now.
+    explicit PortMemory(const juce::File& file);
+    ~PortMemory();
+
+    // The user's settings file of the program (the framework's application
+    // properties file for "ZELTA Editor").
+    static juce::File user_settings_file();
+
+    void remember(const juce::String& input, const juce::String& output);
+    juce::String input() const { return input_name; }
+    juce::String output() const { return output_name; }
+
+    // The places in the lists of the remembered pair, or, while none is
+    // remembered, of the first input and output named like the controller; none
+    // when they are not listed.
+    std::optional<std::pair<int, int>> find(const juce::StringArray& inputs,
+                                            const juce::StringArray& outputs) const;
+
+private:
+    std::unique_ptr<juce::PropertiesFile> file;
+    juce::String input_name;
+    juce::String output_name;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PortMemory)
+};
