@@ -12,7 +12,7 @@ zelta_build release -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=OFF -DZELTA_B
 editor="$ZELTA_ROOT/build/release/zelta_editor_artefacts/Release/ZELTA Editor"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
-    exec "$editor"
+    exec "$editor" "$@"
 fi
 
 screenshot="$ZELTA_ROOT/build/screenshot.png"
@@ -37,7 +37,7 @@ for _ in $(seq 1 100); do
     sleep 0.1
 done
 
-"$editor" >/dev/null 2>&1 &
+"$editor" "$@" >/dev/null 2>&1 &
 editor_pid=$!
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "^ZELTA Editor$" | head -n 1)

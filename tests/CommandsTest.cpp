@@ -1,4 +1,5 @@
 #include "ConnectionFixture.h"
+#include "DemoController.h"
 
 #include "app/Commands.h"
 #include "app/MainWindow.h"
@@ -259,7 +260,11 @@ TEST_F(Commands, TableAndActiveRule)
          CMD, true},
         {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
          'E', CMD, true},
+        {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
+         0, 0, false},
     };
+    // The program has the emulator built in; without it the last command is greyed.
+    main->set_demo(&DemoController::make_ports);
 
     juce::Array<juce::CommandID> ids;
     main->getAllCommands(ids);
@@ -318,8 +323,9 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
                                                                 {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND,
                                                                  RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
                                                                  SEND_DEVICE_COMMAND},
-                                                                {ABOUT_COMMAND},
+                                                                {ABOUT_COMMAND, DEMO_COMMAND},
                                                                 {}};
+    main->set_demo(&DemoController::make_ports);
     for (bool connected : {false, true})
     {
         if (connected)
@@ -1050,4 +1056,38 @@ TEST_F(EditorWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
     // Closed, the window takes input again: the focus is where it was.
     ASSERT_TRUE(xdotool({"key", "ctrl+o"}));
     EXPECT_TRUE(pump_until([&] { return dialog->requests.size() == 2; }, PATIENCE_MS));
+}
+
+TEST_F(Commands, TryWithoutAZeltaConnectsToTheBuiltInEmulatorUntilDisconnected)
+{
+    main->set_demo(&DemoController::make_ports);
+    invoke(DEMO_COMMAND, MENU);
+    ASSERT_TRUE(pump_until(
+        [this]
+        { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; },
+        30000));
+    EXPECT_TRUE(main->in_demo());
+    EXPECT_FALSE(prompt_shown());
+    EXPECT_EQ(caption(), "Connected! This is the ZELTA emulator built into the editor");
+    EXPECT_EQ(main->link()->inputs(), juce::StringArray(DemoController::NAME));
+    EXPECT_EQ(main->synchroniser()->states().count(SettingSync::CONFIRMED), SettingId::COUNT);
+    main->about();
+    EXPECT_EQ(main->about_component()->firmware_text(), "1.4.2 (built-in emulator)");
+    main->on_about_closed();
+
+    // Every feature works against it: an edit is read back and confirmed.
+    main->configuration()->analog(3)->set_number(77);
+    ASSERT_TRUE(pump_until(
+        [this] {
+            return main->synchroniser()->state({SettingKind::ANALOG, 3}) == SettingSync::CONFIRMED;
+        },
+        10000));
+
+    // Disconnecting leaves it: the prompt lists the real ports again.
+    invoke(DISCONNECT_COMMAND, MENU);
+    ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 10000));
+    EXPECT_FALSE(main->in_demo());
+    EXPECT_EQ(list(*main->port_chooser(), 0)->getItemText(1), "ZELTA");
+    ASSERT_TRUE(connect());
+    EXPECT_EQ(caption(), "Connected!");
 }

@@ -14,6 +14,7 @@ constexpr juce::CommandID RESTORE_DEVICE_COMMAND = 0x2003;
 constexpr juce::CommandID FACTORY_COMMAND = 0x2004;
 constexpr juce::CommandID ABOUT_COMMAND = 0x2005;
 constexpr juce::CommandID SEND_DEVICE_COMMAND = 0x2006;
+constexpr juce::CommandID DEMO_COMMAND = 0x2007;
 
 // The program's one command manager, made on first use (thread-safely) and kept
 // until the framework shuts down.

@@ -1,3 +1,12 @@
 #include "app/ZELTAApp.h"
 
-START_JUCE_APPLICATION(ZELTAApp)
+#include "DemoController.h"
+
+// The program: the application with the controller emulator built in.
+class ZELTAProgram : public ZELTAApp
+{
+public:
+    ZELTAProgram() : ZELTAApp(&DemoController::make_ports) {}
+};
+
+START_JUCE_APPLICATION(ZELTAProgram)

@@ -179,8 +179,23 @@ bool MainComponent::open_pair(int input_index, int output_index)
 
 juce::String MainComponent::connected_caption() const
 {
+    if (in_demo())
+        return "Connected! This is the ZELTA emulator built into the editor";
     return auto_connect != nullptr && auto_connect->by_itself() ? "Connected! Found your ZELTA by itself"
                                                                 : "Connected!";
+}
+
+void MainComponent::try_demo()
+{
+    if (!demo_ports || (in_demo() && midi->state() != DISCONNECTED))
+        return;
+    if (auto_connect != nullptr)
+        auto_connect->hold_off();
+    ping_timer.stopTimer();
+    if (!in_demo())
+        demo_source = midi->port_source();
+    midi->use_ports(demo_ports());
+    open_pair(0, 0);
 }
 
 void MainComponent::disconnect()
@@ -197,9 +212,11 @@ void MainComponent::on_state(MIDIState state)
     {
         ping_timer.startTimer(1000);
         connect_dialog->setVisible(false);
+        // The built-in emulator's ports are not remembered as the controller's.
         if (auto_connect != nullptr)
         {
-            auto_connect->on_state(state);
+            if (!in_demo())
+                auto_connect->on_state(state);
             auto_connect->stop_watching();
         }
         set_caption(connected_caption());
@@ -207,6 +224,11 @@ void MainComponent::on_state(MIDIState state)
     }
     else if (state == DISCONNECTED)
     {
+        if (in_demo())
+        {
+            midi->use_ports(demo_source);
+            demo_source.reset();
+        }
         if (auto_connect != nullptr)
             auto_connect->on_state(state);
         sync->on_disconnected();
@@ -392,6 +414,8 @@ const CommandRow COMMANDS[] = {
      true},
     {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device", 'E',
      CMD, true},
+    {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help", 0, 0,
+     false},
 };
 } // namespace
 
@@ -423,6 +447,7 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
     else if (index == 2)
     {
         menu.addCommandItem(commands, ABOUT_COMMAND, "About ZELTA Editor");
+        menu.addCommandItem(commands, DEMO_COMMAND);
     }
 #endif
     return menu;
@@ -453,6 +478,8 @@ void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandI
             info.addDefaultKeypress(row.key, juce::ModifierKeys(row.modifiers));
         if (row.device)
             info.setActive(midi->state() == CONNECTED);
+        if (row.id == DEMO_COMMAND)
+            info.setActive(demo_ports != nullptr);
         return;
     }
 }
@@ -487,6 +514,9 @@ bool MainComponent::perform(const InvocationInfo& info)
             return true;
         case SEND_DEVICE_COMMAND:
             send_all();
+            return true;
+        case DEMO_COMMAND:
+            try_demo();
             return true;
         default:
             return false;
@@ -577,7 +607,7 @@ void MainComponent::send_all()
 
 void MainComponent::about()
 {
-    about_box->setFirmware(midi->version());
+    about_box->setFirmware(in_demo() ? midi->version() + " (built-in emulator)" : midi->version());
     about_dialog->setVisible(true);
 }
 

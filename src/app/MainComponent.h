@@ -14,6 +14,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 // The window's content and the editor's hub: owns the MIDI link, the configuration
@@ -42,6 +43,15 @@ public:
     // shows, remembering the pair of ports it answered on in memory.
     void enable_auto_connect(std::unique_ptr<PortMemory> memory);
     AutoConnector* auto_connector() { return auto_connect.get(); }
+
+    // Makes the ports of the controller emulator built into the program.
+    using DemoPorts = std::function<std::shared_ptr<MIDIPorts>()>;
+    // With a built-in emulator, "Try Without a ZELTA" connects to it.
+    void set_demo(DemoPorts make_ports) { demo_ports = std::move(make_ports); }
+    // Connects to the built-in emulator, leaving any controller; disconnecting
+    // leaves it, and the prompt lists the system's ports again.
+    void try_demo();
+    bool in_demo() const { return demo_source != nullptr; }
 
     // Decodes the pictures now rather than at the first paint.
     void prepare() { editor->prepare(); }
@@ -199,6 +209,9 @@ private:
     std::unique_ptr<Synchroniser> sync;
     std::unique_ptr<PortMemory> port_memory;
     std::unique_ptr<AutoConnector> auto_connect;
+    DemoPorts demo_ports;
+    // The link's own ports while it is on the built-in emulator's.
+    std::shared_ptr<MIDIPorts> demo_source;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<MIDIComponent> ports;

@@ -4,10 +4,11 @@
 
 // The program finds the controller by itself and remembers its ports in the
 // user's settings.
-ZELTAApp::ZELTAApp() : ZELTAApp(std::make_shared<SystemMIDIPorts>())
+ZELTAApp::ZELTAApp(MainComponent::DemoPorts demo) : ZELTAApp(std::make_shared<SystemMIDIPorts>())
 {
-    window->main_component()->enable_auto_connect(
-        std::make_unique<PortMemory>(PortMemory::user_settings_file()));
+    auto* main = window->main_component();
+    main->set_demo(std::move(demo));
+    main->enable_auto_connect(std::make_unique<PortMemory>(PortMemory::user_settings_file()));
 }
 
 ZELTAApp::ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports)
@@ -24,9 +25,11 @@ ZELTAApp::~ZELTAApp()
     juce::LookAndFeel::setDefaultLookAndFeel(nullptr);
 }
 
-void ZELTAApp::initialise(const juce::String&)
+void ZELTAApp::initialise(const juce::String& command_line)
 {
     window->start();
+    if (juce::StringArray::fromTokens(command_line, true).contains("--demo"))
+        window->main_component()->try_demo();
 }
 
 void ZELTAApp::shutdown()

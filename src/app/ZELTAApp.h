@@ -8,7 +8,10 @@
 class ZELTAApp : public juce::JUCEApplication
 {
 public:
-    ZELTAApp();
+    // The program: the system's MIDI ports, the controller found by itself, and
+    // the controller emulator the given function makes built in (none: no
+    // "Try Without a ZELTA").
+    explicit ZELTAApp(MainComponent::DemoPorts demo = {});
     // An application whose editor reaches the controller through the given ports.
     explicit ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports);
     ~ZELTAApp() override;
@@ -17,6 +20,7 @@ public:
     const juce::String getApplicationVersion() override { return "0.9.3"; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
+    // "--demo" on the command line connects to the built-in emulator at once.
     void initialise(const juce::String& command_line) override;
     void shutdown() override;
     void anotherInstanceStarted(const juce::String& command_line) override;

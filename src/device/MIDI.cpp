@@ -65,6 +65,13 @@ void MIDI::disconnect()
     broadcaster.sendChangeMessage();
 }
 
+void MIDI::use_ports(std::shared_ptr<MIDIPorts> midi_ports)
+{
+    jassert(midi_ports != nullptr);
+    disconnect();
+    ports = std::move(midi_ports);
+}
+
 juce::String MIDI::version() const
 {
     const juce::ScopedLock sl(lock);

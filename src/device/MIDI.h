@@ -34,6 +34,11 @@ public:
     // The firmware text of the controller's last identity reply.
     juce::String version() const;
 
+    // Reaches the ports through another source from now on (the open ports are
+    // closed first).
+    void use_ports(std::shared_ptr<MIDIPorts> midi_ports);
+    const std::shared_ptr<MIDIPorts>& port_source() const { return ports; }
+
     juce::StringArray inputs() const { return ports->inputs(); }
     juce::StringArray outputs() const { return ports->outputs(); }
     // Place of the open port's name in the current list, or -1 when no port is
@@ -66,7 +71,7 @@ private:
     void send(const juce::MidiMessage& message);
 
     MIDIListener* const listener;
-    const std::shared_ptr<MIDIPorts> ports;
+    std::shared_ptr<MIDIPorts> ports;
     MIDIState reported_state = DISCONNECTED;
     std::atomic<MIDIState> current_state{DISCONNECTED};
     std::unique_ptr<MIDIPorts::Input> input;

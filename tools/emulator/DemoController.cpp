@@ -1,0 +1,22 @@
+#include "DemoController.h"
+
+#include "VirtualController.h"
+
+namespace
+{
+// The ports and the controller plugged into them, which goes first.
+struct Demo
+{
+    Demo() : controller(std::make_unique<VirtualController>(*ports, DemoController::NAME)) {}
+    ~Demo() { controller.reset(); }
+
+    std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
+    std::unique_ptr<VirtualController> controller;
+};
+} // namespace
+
+std::shared_ptr<MIDIPorts> DemoController::make_ports()
+{
+    auto demo = std::make_shared<Demo>();
+    return std::shared_ptr<MIDIPorts>(demo, demo->ports.get());
+}
