@@ -339,8 +339,16 @@ protected:
         choose("ports.MIDI OUTPUT", "ZELTA");
         ASSERT_EQ(text("ports.MIDI INPUT"), "ZELTA");
         ASSERT_EQ(text("ports.MIDI OUTPUT"), "ZELTA");
-        click_widget("ports.CONNECT");
-        ASSERT_TRUE(host->wait_for("state", "2"));
+        // A click that reaches the window while a list's menu is still going away
+        // is lost: pressed again while the link has not moved.
+        for (int attempt = 0; attempt < 3 && host->ask("state") == "0"; ++attempt)
+        {
+            ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+            click_widget("ports.CONNECT");
+            host->ask_until(
+                "state", [](const juce::String& r) { return r != "0"; }, 15000);
+        }
+        ASSERT_TRUE(host->wait_for("state", "2")) << "state " << host->ask("state");
         ASSERT_TRUE(host->wait_for("prompt", "0"));
         if (!wait_for_sync)
             return;
