@@ -122,34 +122,20 @@ void MainComponent::connect()
 {
     connect_dialog->setVisible(true);
     missed_pings = 0;
-    int input = midi->current_input();
-    int output = midi->current_output();
-    if (input < 0 || output < 0)
-    {
-        input = midi->default_input();
-        output = midi->default_output();
-    }
-    ports->set(midi->inputs(), midi->outputs(), input, output);
-    if (auto_connect != nullptr)
-        auto_connect->watch();
-}
-
-void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
-{
-    auto_connect.reset();
-    port_memory = std::move(memory);
-    auto_connect = std::make_unique<AutoConnector>(*midi, *port_memory, *this);
-    if (connect_dialog->isVisible())
-        auto_connect->watch();
-}
-
-// The lists are read afresh; the names chosen stay chosen while they are listed.
-void MainComponent::on_port_lists_changed()
-{
     const auto inputs = midi->inputs();
     const auto outputs = midi->outputs();
-    int input = inputs.indexOf(ports->chosen_input());
-    int output = outputs.indexOf(ports->chosen_output());
+    fill_port_lists(inputs, outputs, false);
+    if (auto_connect != nullptr)
+        auto_connect->watch(inputs, outputs);
+}
+
+// The pair chosen in the lists: with keep_choice the names chosen so far while
+// they are listed, else the open pair, else the default pair.
+void MainComponent::fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs,
+                                    bool keep_choice)
+{
+    int input = keep_choice ? inputs.indexOf(ports->chosen_input()) : -1;
+    int output = keep_choice ? outputs.indexOf(ports->chosen_output()) : -1;
     if (input < 0 || output < 0)
     {
         input = midi->current_input();
@@ -161,6 +147,20 @@ void MainComponent::on_port_lists_changed()
         output = midi->default_output();
     }
     ports->set(inputs, outputs, input, output);
+}
+
+void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
+{
+    auto_connect.reset();
+    port_memory = std::move(memory);
+    auto_connect = std::make_unique<AutoConnector>(*midi, *port_memory, *this);
+    if (connect_dialog->isVisible())
+        auto_connect->watch(midi->inputs(), midi->outputs());
+}
+
+void MainComponent::on_port_lists_changed(const juce::StringArray& inputs, const juce::StringArray& outputs)
+{
+    fill_port_lists(inputs, outputs, true);
 }
 
 bool MainComponent::on_auto_connect(int input_index, int output_index)
@@ -331,10 +331,7 @@ void MainComponent::on_sync_progress()
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
-    auto text = SyncTexts::done(result);
-    if (result.pass == SyncPass::CONNECT && connected_caption() != "Connected!")
-        text = text == "Connected!" ? connected_caption()
-                                    : text.replace("Connected! ", connected_caption() + "; ");
+    const auto text = SyncTexts::done(result, connected_caption());
     if (text.isNotEmpty())
         set_caption(text);
     else

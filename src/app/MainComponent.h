@@ -169,7 +169,8 @@ public:
     void on_sync_differs(SettingId id) override;
 
     // The automatic connection's reports.
-    void on_port_lists_changed() override;
+    // The lists are shown afresh; the names chosen stay chosen while listed.
+    void on_port_lists_changed(const juce::StringArray& inputs, const juce::StringArray& outputs) override;
     bool on_auto_connect(int input_index, int output_index) override;
     void on_auto_gave_up() override {}
 
@@ -178,6 +179,7 @@ private:
     // Opens the pair, sends the handshake and every query; false when a port
     // cannot be opened.
     bool open_pair(int input_index, int output_index);
+    void fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs, bool keep_choice);
     juce::String connected_caption() const;
     void changed(SettingId id);
     // Shows a pass's progress in the caption, which stays until the pass ends.

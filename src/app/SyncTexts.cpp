@@ -36,7 +36,7 @@ juce::String SyncTexts::progress(SyncPass pass, int done)
     return juce::String(verb) + "... " + juce::String(done) + " of " + juce::String(SettingId::COUNT);
 }
 
-juce::String SyncTexts::done(const SyncResult& result)
+juce::String SyncTexts::done(const SyncResult& result, const juce::String& connected)
 {
     const int failed = (int)result.failed.size();
     if (result.pass == SyncPass::SEND)
@@ -53,7 +53,13 @@ juce::String SyncTexts::done(const SyncResult& result)
                   " not yet on your ZELTA: Device menu, Send to ZELTA");
     const auto detail = parts.joinIntoString("; ");
     if (result.pass == SyncPass::CONNECT)
-        return detail.isEmpty() ? juce::String("Connected!") : "Connected! " + detail;
+    {
+        // After "Connected!" the detail follows as a sentence; after a longer
+        // caption, as a clause.
+        if (detail.isEmpty())
+            return connected;
+        return connected + (connected.endsWith("!") ? " " : "; ") + detail;
+    }
     if (detail.isNotEmpty())
         return detail;
     if (result.pass == SyncPass::LOAD)

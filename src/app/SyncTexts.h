@@ -14,8 +14,9 @@ class SyncTexts
 public:
     // "Reading settings... 41 of 83", "Sending settings... 12 of 83".
     static juce::String progress(SyncPass pass, int done);
-    // The caption when a pass has ended.
-    static juce::String done(const SyncResult& result);
+    // The caption when a pass has ended; a connect pass's begins with the
+    // connection's own caption.
+    static juce::String done(const SyncResult& result, const juce::String& connected = "Connected!");
     // The caption when a read-back found another value on the controller, which
     // the model now holds.
     static juce::String differs(SettingId id, const Model& model);

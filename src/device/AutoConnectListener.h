@@ -1,12 +1,14 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 // Told by the automatic connection, on the message thread.
 class AutoConnectListener
 {
 public:
     virtual ~AutoConnectListener() = default;
-    // The port lists changed: the prompt's lists should be read again.
-    virtual void on_port_lists_changed() = 0;
+    // The port lists changed to these.
+    virtual void on_port_lists_changed(const juce::StringArray& inputs, const juce::StringArray& outputs) = 0;
     // Opens this pair as the port chooser's CONNECT does; false when a port could
     // not be opened.
     virtual bool on_auto_connect(int input_index, int output_index) = 0;

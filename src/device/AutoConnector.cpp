@@ -10,11 +10,11 @@ AutoConnector::~AutoConnector()
     stopTimer();
 }
 
-void AutoConnector::watch()
+void AutoConnector::watch(const juce::StringArray& listed_inputs, const juce::StringArray& listed_outputs)
 {
     watching = true;
-    inputs = link.inputs();
-    outputs = link.outputs();
+    inputs = listed_inputs;
+    outputs = listed_outputs;
     startTimer(POLL_MS);
     try_to_connect();
 }
@@ -76,7 +76,7 @@ void AutoConnector::timerCallback()
     outputs = now_outputs;
     // A device came or went: whatever held the attempts back may have changed.
     held = false;
-    listener.on_port_lists_changed();
+    listener.on_port_lists_changed(inputs, outputs);
     try_to_connect();
 }
 

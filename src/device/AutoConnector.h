@@ -20,8 +20,9 @@ public:
     AutoConnector(MIDI& link, PortMemory& memory, AutoConnectListener& listener);
     ~AutoConnector() override;
 
-    // The prompt shows: watch the lists and connect when the controller is there.
-    void watch();
+    // The prompt shows these lists: watch them and connect when the controller
+    // is there.
+    void watch(const juce::StringArray& listed_inputs, const juce::StringArray& listed_outputs);
     // The prompt is gone.
     void stop_watching();
     // The link's reports: a pair that connected is remembered.

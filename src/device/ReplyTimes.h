@@ -18,7 +18,6 @@ public:
     void clear() { count = 0; }
 
     double timeout() const;
-    int samples() const { return count; }
 
 private:
     static constexpr int KEPT = 16;

@@ -85,11 +85,7 @@ void Synchroniser::on_disconnected()
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
         if (sync.get(SettingId::from_slot(slot)) == SettingSync::CHECKING)
             set_state(SettingId::from_slot(slot), SettingSync::UNSENT);
-    if (state_changed)
-    {
-        state_changed = false;
-        listener.on_sync_state();
-    }
+    step();
     if (was_running)
         listener.on_sync_progress();
 }

@@ -69,10 +69,6 @@ public:
     SyncPass pass() const { return running; }
     // How far the running pass has got, out of SettingId::COUNT.
     int done() const;
-    // The reply timeout in use, in milliseconds.
-    double timeout() const { return times.timeout(); }
-    // The pause between messages sent one at a time, in milliseconds.
-    double pacing() const { return gap; }
 
 private:
     enum class Purpose
