@@ -130,10 +130,21 @@ TEST_F(Connection, WatchdogDropsASilentControllerAtTheThirdTick)
     main->on_ping_timer();
     EXPECT_EQ(main->link()->state(), CONNECTED);
 
-    // Silent for good: pings on the next two ticks, dropped on the third.
+    // Two pings lost, then a settings reply: a controller that answers is alive.
+    ASSERT_TRUE(pump_until([this] { return main->missed() == 0; }));
     controller->set_fault(Fault::SILENT);
-    pump(50);
-    main->on_ping_timer(); // the count went back to 0 when the last reply came
+    main->on_ping_timer();
+    main->on_ping_timer();
+    controller->set_fault(Fault::NONE);
+    main->link()->query_analog(3);
+    EXPECT_TRUE(pump_until([this] { return main->missed() == 0; }));
+    main->on_ping_timer();
+    EXPECT_EQ(main->link()->state(), CONNECTED);
+
+    // Silent for good: pings on the next two ticks, dropped on the third.
+    ASSERT_TRUE(pump_until([this] { return main->missed() == 0; }));
+    controller->set_fault(Fault::SILENT);
+    main->on_ping_timer();
     main->on_ping_timer();
     controller->clear_received();
     main->on_ping_timer();

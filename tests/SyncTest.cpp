@@ -51,7 +51,7 @@ protected:
     // caption showed its progress on the way.
     bool finish(int timeout_ms = 120000)
     {
-        return pump_until(
+        const bool ended = pump_until(
             [this]
             {
                 const auto& caption = main->panel_view()->caption();
@@ -63,6 +63,11 @@ protected:
                 return main->link()->state() == CONNECTED && sync().pass() == SyncPass::NONE;
             },
             timeout_ms);
+        if (!ended)
+            ADD_FAILURE() << "link state " << (int)main->link()->state() << ", pass " << (int)sync().pass()
+                          << ", " << sync().done() << " of 83 done, caption \""
+                          << main->panel_view()->caption() << "\"";
+        return ended;
     }
 
     bool connect_and_finish()

@@ -249,6 +249,8 @@ void MainComponent::on_ping_timer()
     midi->disconnect();
 }
 
+// A controller that answers is not silent, whatever the answer: one that loses
+// messages sent close together may lose pings while settings go back and forth.
 void MainComponent::on_ping()
 {
     missed_pings = 0;
@@ -271,16 +273,19 @@ void MainComponent::on_midi_connect(int input_index, int output_index)
 
 void MainComponent::on_set_analog(int index, const MIDIAnalog& settings)
 {
+    missed_pings = 0;
     sync->on_reply(index, settings);
 }
 
 void MainComponent::on_set_digital(int index, const MIDIDigital& settings)
 {
+    missed_pings = 0;
     sync->on_reply(index, settings);
 }
 
 void MainComponent::on_set_led(int index, const MIDILED& settings)
 {
+    missed_pings = 0;
     sync->on_reply(index, settings);
 }
 

@@ -77,7 +77,8 @@ public:
     // Stops the watchdog and closes the ports; the prompt comes back.
     void disconnect();
     // One tick of the keep-alive watchdog: a ping on each of the first two ticks
-    // without a reply, and the link dropped on the third.
+    // without a word from the controller (a ping or settings reply), and the link
+    // dropped on the third.
     void on_ping_timer();
     bool ping_running() const { return ping_timer.isTimerRunning(); }
     int missed() const { return missed_pings; }
