@@ -6,7 +6,8 @@
 #   scripts/real-midi.sh BUILD_DIR [--bench]
 #   scripts/real-midi.sh --where      (only says where it would run, or why not)
 #
-# BUILD_DIR is a built tree (real_midi_tests, zelta-emulator and the program).
+# BUILD_DIR is a built tree (real_midi_tests, zelta-emulator, zelta-cli and the
+# program).
 # Runs the suite here when this machine has an ALSA sequencer with "Midi Through"
 # and VirMIDI ports, otherwise inside the ALSA virtual machine when its runner is
 # found (ZELTA_ALSA_VM, else ../shared/tools/run-in-alsa-vm.sh beside the
@@ -227,7 +228,7 @@ gui_check()
     # its last entry: the pointer rests on the entry until the menu shows it
     # highlighted in green, then Return takes it. Done once the menu is gone and
     # the box shows another name than before. A step that did not take is tried
-    # again from a state seen first: no menu open.
+    # again (up to six times) from a state seen first: no menu open.
     # box X Y FILE: the inside of the list at this place, as a picture.
     box() { grab $(($1 - 80)) $(($2 - 6)) 160 12 "$3"; }
     choose_last()
@@ -235,11 +236,16 @@ gui_check()
         local bx=$1 by=$2 name=$3 attempt ex ey
         box_changed() { box "$bx" "$by" "$OUT/$name-after.png" && differ "$OUT/$name-before.png" "$OUT/$name-after.png"; }
         entry_highlighted() { [ "$(green_in "$ex" "$ey" 1 1)" = 1 ]; }
-        for attempt in 1 2 3; do
+        for attempt in 1 2 3 4 5 6; do
             close_menu || break
             focus
             click "$bx" "$by"
-            wait_for $PATIENCE find_menu || continue
+            # On a very busy machine the menu may close again at once (it goes
+            # when the program seems to lose the focus): the click is repeated.
+            if ! wait_for $KEY_PATIENCE find_menu; then
+                echo "note gui: no menu showed for the list at $bx,$by; clicking it again"
+                continue
+            fi
             local X Y WIDTH HEIGHT SCREEN WINDOW
             eval "$(xdotool getwindowgeometry --shell "$menu")"
             # The last entry's right end, in the window's coordinates.
@@ -414,6 +420,114 @@ gui_check()
     return $failed
 }
 
+# zelta-cli against the standalone emulator: the controller's settings round-trip
+# through files, a difference is named, and each failure has its status and says
+# why. Output of each run in OUT/cli/.
+cli_check()
+{
+    local cli="$BUILD/zelta-cli" dir="$OUT/cli" failed=0 status
+    mkdir -p "$dir"
+    # cli EXPECTED_STATUS ARGUMENTS...: false, said, when the status differs.
+    cli()
+    {
+        local expected=$1
+        shift
+        status=0
+        "$cli" "$@" >"$dir/out" 2>"$dir/err" || status=$?
+        [ "$status" = "$expected" ] && return 0
+        echo "FAIL cli: zelta-cli $* ended with status $status, not $expected:"
+        cat "$dir/out" "$dir/err"
+        return 1
+    }
+    says() { grep -Fq "zelta-cli: $1" "$dir/err" || { echo "FAIL cli: no \"$1\" in:"; cat "$dir/err"; false; }; }
+
+    start_emulator "$OUT/emulator-cli.log" || return 1
+    if cli 0 --list-ports && grep -q "^input   ZELTA Emulator  (named like a ZELTA)$" "$dir/out" &&
+        grep -q "^output  ZELTA Emulator  (named like a ZELTA)$" "$dir/out"; then
+        echo "PASS cli: --list-ports marks the emulator's ports"
+    else
+        echo "FAIL cli: --list-ports does not mark the emulator's ports:"
+        cat "$dir/out"
+        failed=1
+    fi
+
+    # Every enabled setting changed, sent, read again: the same file; then the
+    # first file put back the same way.
+    cli 0 --read "$dir/a.zelta" || return 1
+    sed -e '/enabled="1"/s/channel="[0-9]*"/channel="7"/' -e '/enabled="1"/s/ number="[0-9]*"/ number="42"/' \
+        "$dir/a.zelta" >"$dir/b.zelta"
+    if cli 0 --send "$dir/b.zelta" && cli 0 --read "$dir/c.zelta" && cmp -s "$dir/b.zelta" "$dir/c.zelta" &&
+        cli 0 --send "$dir/a.zelta" --commit && cli 0 --read "$dir/d.zelta" && cmp -s "$dir/a.zelta" "$dir/d.zelta" &&
+        ! cmp -s "$dir/a.zelta" "$dir/b.zelta"; then
+        echo "PASS cli: --read and --send round-trip the controller's 83 settings exactly"
+    else
+        echo "FAIL cli: the settings did not round-trip (a, b, c, d.zelta in cli/)"
+        failed=1
+    fi
+
+    # One setting changed in the file: --diff prints exactly that line.
+    local line id now was expected
+    line=$(grep -m1 '<Analog id="[0-9]*" .*enabled="1"' "$dir/a.zelta")
+    id=$(sed 's/.*<Analog id="\([0-9]*\)".*/\1/' <<<"$line")
+    was=$(sed 's/.* channel="\([0-9]*\)".*/\1/' <<<"$line")
+    now=$((was % 16 + 1))
+    sed "/<Analog id=\"$id\" /s/channel=\"[0-9]*\"/channel=\"$now\"/" "$dir/a.zelta" >"$dir/e.zelta"
+    expected=": channel $now in the file, $was on the controller"
+    if cli 1 --diff "$dir/e.zelta" && [ "$(wc -l <"$dir/out")" = 1 ] && grep -q "^[A-Z][A-Za-z ]*[0-9]*$expected\$" "$dir/out" &&
+        cli 0 --diff "$dir/a.zelta" && [ ! -s "$dir/out" ]; then
+        echo "PASS cli: --diff after one changed setting prints that line: $(cat "$dir/out" 2>/dev/null)"
+    else
+        echo "FAIL cli: --diff did not print just \"...$expected\""
+        failed=1
+    fi
+
+    # The failures, each with its status and its reason.
+    head -c 900 "$dir/a.zelta" >"$dir/truncated.zelta"
+    { printf '<ZELTA>'; for _ in $(seq 100); do printf '<a>'; done; } >"$dir/deep.zelta"
+    sed -e '/<LED id="2" /s/enabled="[0-9]"/enabled="1"/' -e '/<LED id="2" /s/channel="[0-9]*"/channel="7"/' \
+        -e '/<LED id="2" /s/ number="[0-9]*"/ number="42"/' "$dir/a.zelta" >"$dir/refused.zelta"
+    local through
+    through=$("$cli" --list-ports | sed -n 's/^output  \(Midi Through[^(]*\)$/\1/p' | head -1)
+    local case_failed=0
+    cli 5 --send "$dir/truncated.zelta" && says "is not a valid configuration" || case_failed=1
+    cli 5 --diff "$dir/deep.zelta" && says "is not a valid configuration" || case_failed=1
+    cli 5 --send "$dir/none.zelta" && says "could not be read" || case_failed=1
+    cli 2 --read && says "--read needs a file" || case_failed=1
+    cli 4 --read "$dir/x.zelta" --input "$through" --output "$through" && says "no ZELTA answered" || case_failed=1
+    stop_programs
+    cli 3 --read "$dir/x.zelta" && says "no ZELTA found" || case_failed=1
+    "$BUILD/tools/emulator/zelta-emulator" --refuse led:2 >"$OUT/emulator-refusing.log" 2>&1 &
+    emulator_pid=$!
+    wait_for $PATIENCE grep -q "is listening" "$OUT/emulator-refusing.log" || case_failed=1
+    cli 6 --send "$dir/refused.zelta" && says "1 setting not confirmed by your ZELTA: LED 3" || case_failed=1
+    stop_programs
+    [ ! -e "$dir/x.zelta" ] || { echo "FAIL cli: a failed --read wrote its file"; case_failed=1; }
+    if [ $case_failed = 0 ]; then
+        echo "PASS cli: each failure ends with its own status and says why"
+    else
+        failed=1
+    fi
+    return $failed
+}
+
+# zelta-cli --read of a full configuration against the running emulator, from
+# the process's start to its exit: the least, the median and the most of 20 runs.
+cli_read_bench()
+{
+    local times=() run start
+    for run in $(seq 20); do
+        start=$(date +%s%N)
+        "$BUILD/zelta-cli" --quiet --read "$OUT/bench.zelta" || {
+            echo "zelta-cli --read failed"
+            return 1
+        }
+        times+=($((($(date +%s%N) - start) / 1000000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {
+        printf "zelta-cli --read, process start to exit, %d runs: least %d ms, median %d ms, most %d ms\n",
+            NR, t[1], t[int((NR + 1) / 2)], t[NR] }'
+}
+
 guest()
 {
     BUILD=$1
@@ -434,6 +548,7 @@ guest()
     if [ "${1:-}" = "--bench" ]; then
         start_emulator "$OUT/emulator-bench.log"
         "$BUILD/bench/real_midi_bench"
+        cli_read_bench
         stop_programs
         echo "The same connection in-process, on virtual ports, on this machine:"
         "$BUILD/bench/connect_bench" --benchmark_filter='connect_to_full_model/paced:0'
@@ -444,6 +559,7 @@ guest()
     start_emulator "$OUT/emulator.log"
     ZELTA_EMULATOR_LOG="$OUT/emulator.log" "$BUILD/tests/realmidi/real_midi_tests" || failed=1
     stop_programs
+    cli_check || failed=1
     gui_check || failed=1
     if grep -l "Sanitizer" "$OUT"/*.log; then
         echo "FAIL: a sanitizer reported a fault in the program or the emulator (logs above)"

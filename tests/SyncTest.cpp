@@ -1,5 +1,6 @@
 #include "ConnectionFixture.h"
 
+#include "app/DiffTexts.h"
 #include "app/SyncTexts.h"
 #include "device/ReplyTimes.h"
 #include "layout/ControlList.h"
@@ -68,6 +69,22 @@ protected:
                           << ", " << sync().done() << " of 83 done, caption \""
                           << main->panel_view()->caption() << "\"";
         return ended;
+    }
+
+    // "Send to ZELTA": the controller is read first, the question asked is the
+    // one expected, and answered with Send; true once the sending has ended.
+    bool send_and_confirm(const juce::String& question)
+    {
+        main->send_all();
+        if (!finish())
+            return false;
+        EXPECT_TRUE(main->send_prompt()->isVisible());
+        EXPECT_EQ(main->send_question()->question(), question);
+        if (!main->send_prompt()->isVisible())
+            return false;
+        main->send_question()->on_answer(true);
+        EXPECT_FALSE(main->send_prompt()->isVisible());
+        return finish();
     }
 
     bool connect_and_finish()
@@ -277,12 +294,12 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
     ASSERT_TRUE(main->configuration()->read(file.write()));
     sync().on_model_replaced();
     EXPECT_EQ(sync().states().count(SettingSync::UNSENT), SettingId::COUNT);
+    const int controller_led_before = controller->current(Kind::LED, 2).number;
 
     controller->set_sysex_gap(3.0);
     controller->drop_reply(10);
     controller->refuse(Kind::LED, 2);
-    main->send_all();
-    ASSERT_TRUE(finish());
+    ASSERT_TRUE(send_and_confirm("83 settings on 59 controls will change"));
     EXPECT_TRUE(progress_seen);
 
     const SettingId refused{SettingKind::LED, 2};
@@ -300,12 +317,29 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
     EXPECT_EQ(main->configuration()->led(2)->number(), 42);
     EXPECT_EQ(mark({SettingKind::DIGITAL, 2}), ControlMark::UNSENT);
 
-    // Without the fault every setting goes.
+    // Without the fault every setting goes; only the refused one was different.
     controller->accept_all();
-    main->send_all();
-    ASSERT_TRUE(finish());
+    ASSERT_TRUE(send_and_confirm("1 setting on 1 control will change"));
+    EXPECT_EQ(main->send_question()->shown(),
+              juce::StringArray(DiffTexts::name(refused) + ": control ID 42 in the editor, " +
+                                juce::String(controller_led_before) + " on your ZELTA"));
     EXPECT_EQ(main->panel_view()->caption(), "All 83 settings sent and confirmed");
     EXPECT_EQ(controller->current(Kind::LED, 2).number, 42);
+
+    // Nothing differs: nothing is asked and nothing sent.
+    controller->clear_received();
+    main->send_all();
+    ASSERT_TRUE(finish());
+    EXPECT_FALSE(main->send_prompt()->isVisible());
+    EXPECT_EQ(main->panel_view()->caption(), "Your ZELTA already holds every setting; nothing was sent");
+    for (const auto& m : controller->received())
+    {
+        if (m.isSysEx() && m.getSysExDataSize() > 4)
+        {
+            EXPECT_FALSE(juce::Array<int>({0x05, 0x07, 0x09}).contains(m.getSysExData()[4]))
+                << "settings sent";
+        }
+    }
 }
 
 TEST(ReplyTimes, TimeoutFollowsTheSlowestRecentReply)

@@ -1,6 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/Commands.h"
+#include "app/DiffTexts.h"
 #include "app/NativeFileDialog.h"
 #include "app/SafeFile.h"
 #include "app/SyncTexts.h"
@@ -23,6 +24,9 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
     , connect_dialog(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), ports_frame.get()))
     , about_dialog(std::make_unique<DialogComponent>(about_box.get()))
+    , send_box(std::make_unique<ConfirmComponent>("Send", "Cancel"))
+    , send_frame(std::make_unique<HeadedContainer>("SEND TO ZELTA", send_box.get(), false, true))
+    , send_dialog(std::make_unique<DialogComponent>(send_frame.get()))
     , file_dialog(std::make_unique<NativeFileDialog>())
 {
     // It fills every pixel it owns, so nothing under it is painted.
@@ -32,6 +36,15 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addAndMakeVisible(panel.get());
     addChildComponent(connect_dialog.get());
     addChildComponent(about_dialog.get());
+    addChildComponent(send_dialog.get());
+    send_box->on_answer = [this](bool send)
+    {
+        send_dialog->setVisible(false);
+        if (send)
+            send_now();
+        else
+            set_caption("Nothing was sent to your ZELTA");
+    };
     connect();
 }
 
@@ -54,6 +67,7 @@ void MainComponent::resized()
     panel->setBounds(6, ih + 12, iw, getHeight() - ih - 18);
     connect_dialog->setBounds(getLocalBounds());
     about_dialog->setBounds(getLocalBounds());
+    send_dialog->setBounds(getLocalBounds());
 }
 
 void MainComponent::set_caption(const juce::String& text)
@@ -231,6 +245,8 @@ void MainComponent::on_state(MIDIState state)
         }
         if (auto_connect != nullptr)
             auto_connect->on_state(state);
+        // Nothing can be sent any more.
+        send_dialog->setVisible(false);
         sync->on_disconnected();
         connect();
     }
@@ -304,13 +320,9 @@ void MainComponent::on_led_change(int index)
     changed({SettingKind::LED, index});
 }
 
-// Every change goes to a connected controller, the controller's own reports
-// included (they are echoed back); the user's changes are then read back.
 void MainComponent::changed(SettingId id)
 {
-    sync->send(id);
-    if (!sync->applying())
-        sync->on_edit(id);
+    sync->on_model_change(id);
 }
 
 void MainComponent::show_progress(const juce::String& text, float fraction)
@@ -336,6 +348,11 @@ void MainComponent::on_sync_progress()
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
+    if (result.pass == SyncPass::COMPARE)
+    {
+        compared(result);
+        return;
+    }
     const auto text = SyncTexts::done(result, connected_caption());
     if (text.isNotEmpty())
         set_caption(text);
@@ -603,6 +620,32 @@ void MainComponent::set_factory()
 }
 
 void MainComponent::send_all()
+{
+    if (midi->state() != CONNECTED)
+        return;
+    midi->query_all();
+    sync->read_all(SyncPass::COMPARE);
+}
+
+void MainComponent::compared(const SyncResult& result)
+{
+    Model controller(nullptr);
+    if (!controller.read(model->write()))
+        return;
+    sync->controller_settings(controller);
+    const SettingsDiff diff(*model, controller, result.failed);
+    if (diff.empty())
+    {
+        set_caption("Your ZELTA already holds every setting; nothing was sent");
+        return;
+    }
+    editor->set_caption({}, 0.0f);
+    send_box->ask(DiffTexts::summary(diff), DiffTexts::lines(diff, "in the editor", "on your ZELTA"));
+    send_dialog->setVisible(true);
+    send_dialog->toFront(false);
+}
+
+void MainComponent::send_now()
 {
     sync->send_all();
 }

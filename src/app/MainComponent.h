@@ -2,6 +2,7 @@
 
 #include "app/FileDialog.h"
 #include "chrome/AboutComponent.h"
+#include "chrome/ConfirmComponent.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
 #include "device/AutoConnector.h"
@@ -118,9 +119,16 @@ public:
     void load_all();
     // Tells the controller to return to its factory settings, and reads them.
     void set_factory();
+    // "Send to ZELTA": reads what the controller holds first, without changing the
+    // model; when anything differs, the controls that would change are marked and
+    // a question lists them before anything is written. Nothing differs: says so
+    // and sends nothing.
+    void send_all();
     // Sends every setting of the model to the controller, each confirmed by
     // read-back, showing the progress and then what failed.
-    void send_all();
+    void send_now();
+    ConfirmComponent* send_question() { return send_box.get(); }
+    DialogComponent* send_prompt() { return send_dialog.get(); }
     // Shows the about box, with the firmware text of the last controller, above
     // everything else.
     void about();
@@ -186,6 +194,8 @@ private:
     // Shows a pass's progress in the caption, which stays until the pass ends.
     void show_progress(const juce::String& text, float fraction);
     void show_notes();
+    // The compare pass before sending ended.
+    void compared(const SyncResult& result);
 
     class PingTimer : public juce::Timer
     {
@@ -222,6 +232,9 @@ private:
     std::unique_ptr<HeadedContainer> ports_frame;
     std::unique_ptr<DialogComponent> connect_dialog;
     std::unique_ptr<DialogComponent> about_dialog;
+    std::unique_ptr<ConfirmComponent> send_box;
+    std::unique_ptr<HeadedContainer> send_frame;
+    std::unique_ptr<DialogComponent> send_dialog;
     PingTimer ping_timer{this};
     juce::File current_file;
     bool has_file = false;

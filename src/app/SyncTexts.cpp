@@ -1,7 +1,7 @@
 #include "app/SyncTexts.h"
 
+#include "app/DiffTexts.h"
 #include "device/ModelMessages.h"
-#include "layout/ControlList.h"
 
 namespace
 {
@@ -156,9 +156,5 @@ ControlMark SyncTexts::mark(SettingSync button, SettingSync led)
 
 juce::String SyncTexts::name(SettingId id)
 {
-    const auto& layout = ControlList::get();
-    const Control* control = id.kind == SettingKind::ANALOG    ? layout.find_analog(id.index)
-                             : id.kind == SettingKind::DIGITAL ? layout.find_digital(id.index)
-                                                               : layout.find_led(id.index);
-    return control != nullptr ? control->name().toUpperCase() : juce::String();
+    return DiffTexts::name(id).toUpperCase();
 }

@@ -11,6 +11,7 @@ enum class SyncPass
     CONNECT, // reading them once the link is up
     LOAD,    // reading them after the controller reloaded its memory
     RESET,   // reading them after the controller returned to its factory settings
+    COMPARE, // reading them to compare with the model's, which stay as they are
     SEND     // sending the model's, each confirmed by read-back
 };
 
@@ -20,7 +21,8 @@ struct SyncResult
     SyncPass pass = SyncPass::NONE;
     // The settings the pass could not read, or could not get confirmed.
     std::vector<SettingId> failed;
-    // Settings the user changed that are not on the controller.
+    // Settings the user changed that are not on the controller (after a compare
+    // pass: the settings where the model and the controller differ).
     int unsent = 0;
 };
 

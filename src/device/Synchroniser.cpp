@@ -152,6 +152,13 @@ void Synchroniser::stop_work()
     read_back_due.fill(0.0);
 }
 
+void Synchroniser::on_model_change(SettingId id)
+{
+    send(id);
+    if (!is_applying)
+        on_edit(id);
+}
+
 void Synchroniser::on_edit(SettingId id)
 {
     if (!id.valid())
@@ -257,6 +264,11 @@ template<typename Settings>
 void Synchroniser::read_value(SettingId id, const Settings& settings)
 {
     auto& rec = record(model, id.index, settings);
+    if (running == SyncPass::COMPARE)
+    {
+        set_state(id, ModelMessages::matches(settings, rec) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
+        return;
+    }
     if (sync.get(id) == SettingSync::UNSENT && !forced)
     {
         if (ModelMessages::matches(settings, rec))
@@ -329,6 +341,23 @@ void Synchroniser::unasked(SettingId id, const Settings& settings)
     read_value(id, settings);
     if (sync.get(id) == SettingSync::CONFIRMED)
         remove_items(id);
+}
+
+void Synchroniser::controller_settings(Model& into) const
+{
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        if (!image.known[(size_t)slot])
+            continue;
+        const auto id = SettingId::from_slot(slot);
+        const auto i = (size_t)id.index;
+        if (id.kind == SettingKind::ANALOG)
+            ModelMessages::apply(image.analogs[i], *into.analog(id.index));
+        else if (id.kind == SettingKind::DIGITAL)
+            ModelMessages::apply(image.digitals[i], *into.digital(id.index));
+        else
+            ModelMessages::apply(image.leds[i], *into.led(id.index));
+    }
 }
 
 bool Synchroniser::matches_image(SettingId id) const

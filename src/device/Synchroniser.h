@@ -41,11 +41,20 @@ public:
     // on the controller.
     void on_disconnected();
     // The controller was asked for every setting after reloading them or
-    // returning to its factory settings: reads them all, its values winning.
+    // returning to its factory settings: reads them all, its values winning. For
+    // a compare pass the model keeps its values: a setting the controller holds
+    // otherwise ends as not on the controller.
     void read_all(SyncPass pass);
+    // Copies into the given model the controller's settings as last reported;
+    // the settings it has not reported stay as they are there.
+    void controller_settings(Model& into) const;
     // Sends every setting of the model, each confirmed by read-back.
     void send_all();
 
+    // A record of the model changed: its settings go to a connected controller
+    // (a report of the controller's own is echoed back to it), and a change that
+    // is not such a report is the user's edit, read back later.
+    void on_model_change(SettingId id);
     // The user changed the setting (the change already went to the controller
     // when connected).
     void on_edit(SettingId id);
@@ -58,8 +67,6 @@ public:
     void on_reply(int index, const MIDIAnalog& settings);
     void on_reply(int index, const MIDIDigital& settings);
     void on_reply(int index, const MIDILED& settings);
-    // True while a report is being copied into the model.
-    bool applying() const { return is_applying; }
 
     // Sends the model's settings for one control, when connected.
     void send(SettingId id);

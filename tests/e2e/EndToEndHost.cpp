@@ -141,6 +141,7 @@ EndToEndHost::~EndToEndHost() = default;
 void EndToEndHost::initialise(const juce::String& command_line)
 {
     ZELTAApp::initialise(command_line);
+    captions = std::make_unique<CaptionLog>(*this);
     pipe = std::make_unique<Pipe>(*this);
     if (!pipe->connectToPipe(command_line.trim().unquoted(), -1))
     {
@@ -150,8 +151,17 @@ void EndToEndHost::initialise(const juce::String& command_line)
     }
 }
 
+void EndToEndHost::CaptionLog::timerCallback()
+{
+    const auto now = owner.main_window()->main_component()->panel_view()->caption();
+    if (now.isNotEmpty() && now != last)
+        shown.add(now);
+    last = now;
+}
+
 void EndToEndHost::shutdown()
 {
+    captions.reset();
     pipe.reset();
     ZELTAApp::shutdown();
 }
@@ -237,6 +247,7 @@ juce::String EndToEndHost::reply(const juce::String& command)
     {
         juce::Array<Shown> out;
         collect(*main->port_chooser(), "ports", false, out);
+        collect(*main->send_prompt(), "confirm", false, out);
         collect(*panel->analog_editor(), "analog", true, out);
         collect(*panel->digital_editor(), "button", true, out);
         collect(*panel->led_editor(), "led", true, out);
@@ -336,6 +347,15 @@ juce::String EndToEndHost::reply(const juce::String& command)
     }
     if (verb == "prompt")
         return main->connect_prompt()->isVisible() ? "1" : "0";
+    if (verb == "confirm")
+    {
+        // The question before sending, and its lines, while it shows.
+        if (!main->send_prompt()->isVisible())
+            return {};
+        auto lines = main->send_question()->shown();
+        lines.insert(0, main->send_question()->question());
+        return lines.joinIntoString("\n");
+    }
     if (verb == "about")
     {
         for (auto* child : main->getChildren())
@@ -373,8 +393,11 @@ juce::String EndToEndHost::reply(const juce::String& command)
         main->on_midi_connect(words[1].getIntValue(), words[2].getIntValue());
         return "ok";
     }
+    if (verb == "captions")
+        return captions->shown.joinIntoString("\n");
     if (verb == "clear")
     {
+        captions->shown.clear();
         if (controller != nullptr)
             controller->clear_received();
         return "ok";

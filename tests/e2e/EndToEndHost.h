@@ -51,10 +51,26 @@ private:
         EndToEndHost& owner;
     };
 
+    // Every caption the window showed since the last "clear", in order, looked
+    // at every 10 ms: a caption shows for under three seconds, which a test on a
+    // busy machine could miss between two of its asks.
+    class CaptionLog : public juce::Timer
+    {
+    public:
+        explicit CaptionLog(EndToEndHost& owner_host) : owner(owner_host) { startTimer(10); }
+        void timerCallback() override;
+        juce::StringArray shown;
+
+    private:
+        EndToEndHost& owner;
+        juce::String last;
+    };
+
     juce::String reply(const juce::String& command);
     // Calls visit for everything inside the showing windows other than the
     // main one (popup menus, file choosers), parents before children.
     void for_each_in_other_windows(const std::function<void(juce::Component&)>& visit) const;
 
     std::unique_ptr<Pipe> pipe;
+    std::unique_ptr<CaptionLog> captions;
 };

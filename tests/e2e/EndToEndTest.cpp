@@ -5,9 +5,11 @@
 #include "XSession.h"
 
 #include "chrome/AboutComponent.h"
+#include "chrome/ConfirmComponent.h"
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
 #include "model/Model.h"
+#include "views/ControlMark.h"
 
 #include <gtest/gtest.h>
 
@@ -1013,10 +1015,34 @@ TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
                     .startsWith(opened));
     EXPECT_NE(host->ask("emu current analog 0"), expected["analog 0"]);
 
+    // "Send to ZELTA" reads the controller first and asks, listing what would
+    // change and marking it on the picture; Cancel sends nothing.
     ASSERT_TRUE(x.key("ctrl+e"));
+    const juce::String question = "83 settings on 59 controls will change";
+    ASSERT_TRUE(host->ask_until("confirm", [&](const juce::String& r) { return r.startsWith(question); })
+                    .startsWith(question));
+    const auto lines = juce::StringArray::fromLines(host->ask("confirm"));
+    EXPECT_EQ(lines.size(), 1 + ConfirmComponent::LINES);
+    EXPECT_TRUE(lines[1].startsWith("Button 1: ") && lines[1].contains(" in the editor, ")) << lines[1];
+    EXPECT_TRUE(lines[2].startsWith("Button 2: ")) << lines[2];
+    EXPECT_EQ(lines[lines.size() - 1], "and 74 more");
+    EXPECT_EQ(host->ask("mark Knob 2"), juce::String((int)ControlMark::UNSENT));
+    screenshot("send-question");
+    host->ask("clear");
+    click_widget("confirm.Cancel");
+    ASSERT_TRUE(host->wait_for("confirm", ""));
+    EXPECT_TRUE(received().isEmpty()) << received().joinIntoString(" ");
+    EXPECT_NE(host->ask("emu current analog 0"), expected["analog 0"]);
+
+    // Send writes them.
+    ASSERT_TRUE(x.key("ctrl+e"));
+    ASSERT_TRUE(host->ask_until("confirm", [&](const juce::String& r) { return r.startsWith(question); })
+                    .startsWith(question));
+    host->ask("clear");
+    click_widget("confirm.Send");
     const juce::String sent = "All 83 settings sent and confirmed";
-    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(sent); })
-                    .startsWith(sent));
+    const auto shown = host->ask_until("captions", [&](const juce::String& r) { return r.contains(sent); });
+    ASSERT_TRUE(shown.contains(sent)) << shown;
     for (const auto& [control, bytes] : expected)
         EXPECT_EQ(host->ask("emu current " + control), bytes) << control;
     EXPECT_EQ(host->ask("mark Knob 2"), "0");

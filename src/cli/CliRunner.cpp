@@ -1,0 +1,219 @@
+#include "cli/CliRunner.h"
+
+#include "app/DiffTexts.h"
+#include "app/SafeFile.h"
+#include "app/SyncTexts.h"
+#include "device/SettingsDiff.h"
+
+#include <ostream>
+
+namespace
+{
+const char* const PROGRAM = "zelta-cli: ";
+
+juce::String quoted(const juce::String& text)
+{
+    return "\"" + text + "\"";
+}
+
+juce::String settings(int n)
+{
+    return juce::String(n) + (n == 1 ? " setting" : " settings");
+}
+
+// Every one of them, by the names the editor's picture gives them.
+juce::String names(const std::vector<SettingId>& ids)
+{
+    juce::StringArray parts;
+    for (const auto id : ids)
+        parts.add(DiffTexts::name(id));
+    return parts.joinIntoString(", ");
+}
+} // namespace
+
+CliRunner::CliRunner(std::shared_ptr<MIDIPorts> midi_ports, std::unique_ptr<PortMemory> port_memory,
+                     std::ostream& out_stream, std::ostream& err_stream)
+    : ports(std::move(midi_ports)), memory(std::move(port_memory)), out(out_stream), err(err_stream)
+{
+}
+
+CliRunner::~CliRunner() = default;
+
+int CliRunner::run(const CliOptions& options)
+{
+    quiet = options.quiet;
+    if (options.error.isNotEmpty())
+    {
+        err << PROGRAM << options.error << "\n" << CliOptions::usage();
+        return USAGE;
+    }
+    switch (options.command)
+    {
+        case CliOptions::Command::HELP:
+            out << CliOptions::usage();
+            return OK;
+        case CliOptions::Command::LIST_PORTS:
+            return list_ports();
+        case CliOptions::Command::READ:
+            return read(options);
+        case CliOptions::Command::SEND:
+            return send(options);
+        case CliOptions::Command::DIFF:
+            return diff(options);
+        case CliOptions::Command::NONE:
+        default:
+            err << CliOptions::usage();
+            return USAGE;
+    }
+}
+
+int CliRunner::list_ports()
+{
+    auto list = [this](const char* side, const juce::StringArray& names)
+    {
+        for (const auto& name : names)
+            out << side << name << (name.containsIgnoreCase("ZELTA") ? "  (named like a ZELTA)" : "") << "\n";
+    };
+    const auto inputs = ports->inputs();
+    const auto outputs = ports->outputs();
+    list("input   ", inputs);
+    list("output  ", outputs);
+    if (inputs.isEmpty() && outputs.isEmpty() && !quiet)
+        err << "This computer lists no MIDI ports.\n";
+    return OK;
+}
+
+int CliRunner::read(const CliOptions& options)
+{
+    if (const int status = connect(options); status != OK)
+        return status;
+    if (!replace_file_safely(juce::File::getCurrentWorkingDirectory().getChildFile(options.file),
+                             session->configuration().write()))
+        return fail(CANNOT_WRITE, quoted(options.file) + " could not be written");
+    if (!quiet)
+        err << "All " << SettingId::COUNT << " settings read from your ZELTA into " << options.file << "\n";
+    return OK;
+}
+
+int CliRunner::send(const CliOptions& options)
+{
+    Model file(nullptr);
+    if (const int status = open_and_connect(options, file); status != OK)
+        return status;
+    session->replace_model(file.write());
+    const auto result = session->send_all();
+    if (!result)
+        return fail(NOT_CONFIRMED, "the connection to your ZELTA was lost while sending");
+    if (!result->failed.empty())
+        return fail(NOT_CONFIRMED, settings((int)result->failed.size()) +
+                                       " not confirmed by your ZELTA: " + names(result->failed) +
+                                       (options.commit ? "; nothing was stored in its memory" : ""));
+    if (options.commit)
+        session->commit();
+    if (!quiet)
+        err << "All " << SettingId::COUNT << " settings sent and confirmed"
+            << (options.commit ? ", and stored in your ZELTA's memory" : "") << "\n";
+    return OK;
+}
+
+int CliRunner::diff(const CliOptions& options)
+{
+    Model file(nullptr);
+    if (const int status = open_and_connect(options, file); status != OK)
+        return status;
+    const SettingsDiff differences(file, session->configuration());
+    for (const auto& line : DiffTexts::lines(differences, "in the file", "on the controller"))
+        out << line << "\n";
+    if (!quiet)
+        err << (differences.empty()
+                    ? juce::String("Your ZELTA holds what the file holds")
+                    : settings(differences.settings()) + " on " + juce::String(differences.controls()) +
+                          (differences.controls() == 1 ? " control" : " controls") +
+                          (differences.settings() == 1 ? " differs" : " differ"))
+            << "\n";
+    return differences.empty() ? OK : DIFFERENT;
+}
+
+int CliRunner::open_and_connect(const CliOptions& options, Model& file)
+{
+    if (const int status = open_file(options.file, file); status != OK)
+        return status;
+    return connect(options);
+}
+
+int CliRunner::open_file(const juce::String& path, Model& into)
+{
+    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
+    juce::String text;
+    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text))
+        return fail(BAD_FILE, quoted(path) + " could not be read");
+    if (!into.read(text))
+        return fail(BAD_FILE, quoted(path) + " is not a valid configuration");
+    return OK;
+}
+
+int CliRunner::connect(const CliOptions& options)
+{
+    const auto inputs = ports->inputs();
+    const auto outputs = ports->outputs();
+    auto found = memory != nullptr ? memory->find(inputs, outputs) : std::nullopt;
+    if (!found)
+        found = PortMemory().find(inputs, outputs);
+    int input = found ? found->first : -1;
+    int output = found ? found->second : -1;
+    if (options.input.isNotEmpty())
+        input = inputs.indexOf(options.input);
+    if (options.output.isNotEmpty())
+        output = outputs.indexOf(options.output);
+
+    if (options.input.isNotEmpty() && input < 0)
+        return fail(NO_CONTROLLER,
+                    "no MIDI input named " + quoted(options.input) + " (--list-ports lists them)");
+    if (options.output.isNotEmpty() && output < 0)
+        return fail(NO_CONTROLLER,
+                    "no MIDI output named " + quoted(options.output) + " (--list-ports lists them)");
+    if (input < 0 || output < 0)
+        return fail(NO_CONTROLLER, "no ZELTA found: no MIDI ports named like one (--list-ports lists them)");
+
+    session =
+        std::make_unique<CliSession>(ports, [this](SyncPass pass, int done) { show_progress(pass, done); });
+    const auto where = quoted(inputs[input]) + " and " + quoted(outputs[output]);
+    if (!session->open(input, output))
+        return fail(NO_CONTROLLER, "the MIDI ports " + where + " could not be opened");
+    if (!session->await_handshake(HANDSHAKE_MS))
+        return fail(NO_HANDSHAKE, "no ZELTA answered on the MIDI ports " + where);
+    if (!quiet)
+        err << "Connected to your ZELTA on " << where << "\n";
+    const auto result = session->finish();
+    if (!result)
+        return fail(NOT_CONFIRMED, "the connection to your ZELTA was lost while reading its settings");
+    if (!result->failed.empty())
+        return fail(NOT_CONFIRMED, settings((int)result->failed.size()) +
+                                       " could not be read from your ZELTA: " + names(result->failed));
+    return OK;
+}
+
+int CliRunner::fail(int status, const juce::String& message)
+{
+    if (progress_shown)
+        err << "\n";
+    progress_shown = false;
+    err << PROGRAM << message << "\n";
+    return status;
+}
+
+// One line, rewritten in place as the pass goes on.
+void CliRunner::show_progress(SyncPass pass, int done)
+{
+    if (quiet)
+        return;
+    if (pass == SyncPass::NONE)
+    {
+        if (progress_shown)
+            err << "\n";
+        progress_shown = false;
+        return;
+    }
+    err << "\r" << SyncTexts::progress(pass, done) << std::flush;
+    progress_shown = true;
+}

@@ -1,0 +1,148 @@
+#include "cli/CliSession.h"
+
+namespace
+{
+// The loop runs in short slices so that a finished wait returns at once.
+constexpr int SLICE_MS = 10;
+// Far beyond the longest pass the synchroniser's own timeouts allow.
+constexpr int PASS_CEILING_MS = 10 * 60 * 1000;
+
+bool run_until(const std::function<bool()>& done, int timeout_ms)
+{
+    const double deadline = juce::Time::getMillisecondCounterHiRes() + timeout_ms;
+    while (!done())
+    {
+        if (juce::Time::getMillisecondCounterHiRes() > deadline)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil(SLICE_MS);
+    }
+    return true;
+}
+} // namespace
+
+CliSession::CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress_callback)
+    : progress(std::move(progress_callback))
+    , midi(std::make_unique<MIDI>(this, std::move(ports)))
+    , model(std::make_unique<Model>(this))
+    , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
+{
+}
+
+CliSession::~CliSession()
+{
+    close();
+}
+
+bool CliSession::open(int input_index, int output_index)
+{
+    if (!midi->connect(input_index, output_index))
+        return false;
+    // The connect pass may end while the handshake is still awaited.
+    result.reset();
+    sync->on_connecting();
+    midi->query_all();
+    return true;
+}
+
+bool CliSession::await_handshake(int patience_ms)
+{
+    if (run_until([this] { return midi->state() == CONNECTED; }, patience_ms))
+        return true;
+    close();
+    return false;
+}
+
+std::optional<SyncResult> CliSession::finish()
+{
+    const bool ended = run_until(
+        [this] { return midi->state() != CONNECTED || sync->pass() == SyncPass::NONE; }, PASS_CEILING_MS);
+    if (!ended || midi->state() != CONNECTED)
+        return std::nullopt;
+    return result;
+}
+
+bool CliSession::replace_model(const juce::String& text)
+{
+    if (!model->read(text))
+        return false;
+    sync->on_model_replaced();
+    return true;
+}
+
+std::optional<SyncResult> CliSession::send_all()
+{
+    result.reset();
+    sync->send_all();
+    return finish();
+}
+
+void CliSession::commit()
+{
+    midi->save_all();
+}
+
+void CliSession::close()
+{
+    if (midi->state() != DISCONNECTED)
+        midi->disconnect();
+}
+
+void CliSession::on_state(MIDIState state)
+{
+    if (state == CONNECTED)
+        sync->on_connected();
+    else if (state == DISCONNECTED)
+        sync->on_disconnected();
+}
+
+void CliSession::on_set_analog(int index, const MIDIAnalog& settings)
+{
+    sync->on_reply(index, settings);
+}
+
+void CliSession::on_set_digital(int index, const MIDIDigital& settings)
+{
+    sync->on_reply(index, settings);
+}
+
+void CliSession::on_set_led(int index, const MIDILED& settings)
+{
+    sync->on_reply(index, settings);
+}
+
+void CliSession::on_analog_change(int index)
+{
+    changed({SettingKind::ANALOG, index});
+}
+
+void CliSession::on_digital_change(int index)
+{
+    changed({SettingKind::DIGITAL, index});
+}
+
+void CliSession::on_led_change(int index)
+{
+    changed({SettingKind::LED, index});
+}
+
+void CliSession::changed(SettingId id)
+{
+    sync->on_model_change(id);
+}
+
+void CliSession::on_sync_progress()
+{
+    if (progress && sync->pass() != SyncPass::NONE)
+        progress(sync->pass(), sync->done());
+}
+
+void CliSession::on_sync_done(const SyncResult& done)
+{
+    result = done;
+    if (!progress)
+        return;
+    // Every setting has been dealt with by now, whether or not its progress was
+    // reported before the end.
+    progress(done.pass, SettingId::COUNT);
+    progress(SyncPass::NONE, SettingId::COUNT);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "device/MIDI.h"
+#include "device/MIDIListener.h"
+#include "device/Synchroniser.h"
+#include "model/Model.h"
+#include "model/ModelOwner.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// The editor's link, model and synchroniser without a window, driven one step at
+// a time from the message thread: connect, let a pass run to its end, replace the
+// model, send it. The model and the controller are kept in step as the window
+// keeps them: the controller's reports go through the synchroniser, and every
+// change of the model goes to the controller.
+class CliSession : public MIDIListener, public ModelOwner, public SyncListener
+{
+public:
+    // Told of a running pass's progress, and once more when it ended.
+    using Progress = std::function<void(SyncPass pass, int done)>;
+
+    CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress);
+    ~CliSession() override;
+
+    // Opens the pair and sends the handshake and the queries; false when the
+    // ports could not be opened.
+    bool open(int input_index, int output_index);
+    // Runs the message loop until the controller answered the handshake, at most
+    // patience_ms; false (and the ports closed) when it did not.
+    bool await_handshake(int patience_ms);
+    // Runs the message loop until the running pass (the one open or send_all
+    // began) has ended, and returns how it ended; none when the link went down
+    // first.
+    std::optional<SyncResult> finish();
+    // Puts a configuration in place of the model, as opening a file does (nothing
+    // is sent); false, with the model as it was, when it is not one.
+    bool replace_model(const juce::String& text);
+    // Sends every setting of the model, each confirmed, and waits for the end.
+    std::optional<SyncResult> send_all();
+    // Stores the controller's present settings in its memory.
+    void commit();
+    void close();
+
+    MIDI& link() { return *midi; }
+    Model& configuration() { return *model; }
+    Synchroniser& synchroniser() { return *sync; }
+
+    // What the link, the model and the synchroniser tell the session.
+    void on_state(MIDIState state) override;
+    void on_set_analog(int index, const MIDIAnalog& settings) override;
+    void on_set_digital(int index, const MIDIDigital& settings) override;
+    void on_set_led(int index, const MIDILED& settings) override;
+    void on_cc(int, int, int) override {}
+    void on_note_on(int, int, int) override {}
+    void on_note_off(int, int, int) override {}
+    void on_ping() override {}
+
+    void on_analog_change(int index) override;
+    void on_digital_change(int index) override;
+    void on_led_change(int index) override;
+
+    void on_sync_progress() override;
+    void on_sync_done(const SyncResult& result) override;
+    void on_sync_state() override {}
+    void on_sync_differs(SettingId) override {}
+
+private:
+    void changed(SettingId id);
+
+    Progress progress;
+    std::unique_ptr<MIDI> midi;
+    std::unique_ptr<Model> model;
+    std::unique_ptr<Synchroniser> sync;
+    std::optional<SyncResult> result;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliSession)
+};
