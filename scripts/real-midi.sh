@@ -439,7 +439,14 @@ cli_check()
         cat "$dir/out" "$dir/err"
         return 1
     }
-    says() { grep -Fq "zelta-cli: $1" "$dir/err" || { echo "FAIL cli: no \"$1\" in:"; cat "$dir/err"; false; }; }
+    # says TEXT: the last run's error message (which names the file first) says it.
+    says()
+    {
+        grep -q "^zelta-cli: " "$dir/err" && grep -Fq -e "$1" "$dir/err" && return 0
+        echo "FAIL cli: no \"zelta-cli: ...$1\" in:"
+        cat "$dir/err"
+        false
+    }
 
     start_emulator "$OUT/emulator-cli.log" || return 1
     if cli 0 --list-ports && grep -q "^input   ZELTA Emulator  (named like a ZELTA)$" "$dir/out" &&
@@ -473,9 +480,10 @@ cli_check()
     now=$((was % 16 + 1))
     sed "/<Analog id=\"$id\" /s/channel=\"[0-9]*\"/channel=\"$now\"/" "$dir/a.zelta" >"$dir/e.zelta"
     expected=": channel $now in the file, $was on the controller"
-    if cli 1 --diff "$dir/e.zelta" && [ "$(wc -l <"$dir/out")" = 1 ] && grep -q "^[A-Z][A-Za-z ]*[0-9]*$expected\$" "$dir/out" &&
-        cli 0 --diff "$dir/a.zelta" && [ ! -s "$dir/out" ]; then
-        echo "PASS cli: --diff after one changed setting prints that line: $(cat "$dir/out" 2>/dev/null)"
+    local printed=
+    if cli 1 --diff "$dir/e.zelta" && printed=$(cat "$dir/out") && [ "$(wc -l <"$dir/out")" = 1 ] &&
+        grep -q "^[A-Z][A-Za-z ]*[0-9]*$expected\$" "$dir/out" && cli 0 --diff "$dir/a.zelta" && [ ! -s "$dir/out" ]; then
+        echo "PASS cli: --diff after one changed setting prints that line: $printed"
     else
         echo "FAIL cli: --diff did not print just \"...$expected\""
         failed=1
