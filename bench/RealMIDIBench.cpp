@@ -62,15 +62,18 @@ void connect_to_full_model(benchmark::State& state)
         state.SkipWithError("no ZELTA Emulator ports: start zelta-emulator first");
         return;
     }
-    MainComponent main(ports);
     for (auto _ : state)
     {
+        // A fresh editor each time: one that was connected before keeps the
+        // changes made while it was not (the moved channels) over the
+        // controller's.
         state.PauseTiming();
-        move_model(*main.configuration());
+        auto main = std::make_unique<MainComponent>(ports);
+        move_model(*main->configuration());
         state.ResumeTiming();
 
-        main.on_midi_connect(in, out);
-        if (!bench_support::run_until([&] { return settings_from_controller(*main.configuration()) == 83; },
+        main->on_midi_connect(in, out);
+        if (!bench_support::run_until([&] { return settings_from_controller(*main->configuration()) == 83; },
                                       PATIENCE_MS))
         {
             state.SkipWithError("the 83 settings did not arrive");
@@ -78,10 +81,9 @@ void connect_to_full_model(benchmark::State& state)
         }
 
         state.PauseTiming();
-        main.disconnect();
-        bench_support::run_until(
-            [&] { return main.link()->state() == DISCONNECTED && main.connect_prompt()->isVisible(); },
-            PATIENCE_MS);
+        main->disconnect();
+        bench_support::run_until([&] { return main->link()->state() == DISCONNECTED; }, PATIENCE_MS);
+        main.reset();
         state.ResumeTiming();
     }
 }

@@ -519,21 +519,26 @@ cli_check()
 }
 
 # zelta-cli --read of a full configuration against the running emulator, from
-# the process's start to its exit: the least, the median and the most of 20 runs.
+# the process's start to its exit: the least, the median and the most of 20 runs;
+# and --list-ports the same way, the cost of starting and ending alone.
 cli_read_bench()
 {
-    local times=() run start
-    for run in $(seq 20); do
-        start=$(date +%s%N)
-        "$BUILD/zelta-cli" --quiet --read "$OUT/bench.zelta" || {
-            echo "zelta-cli --read failed"
-            return 1
-        }
-        times+=($((($(date +%s%N) - start) / 1000000)))
+    local arguments
+    for arguments in "--read $OUT/bench.zelta" "--list-ports"; do
+        local times=() run start
+        for run in $(seq 20); do
+            start=$(date +%s%N)
+            # shellcheck disable=SC2086
+            "$BUILD/zelta-cli" --quiet $arguments >/dev/null || {
+                echo "zelta-cli $arguments failed"
+                return 1
+            }
+            times+=($((($(date +%s%N) - start) / 1000000)))
+        done
+        printf '%s\n' "${times[@]}" | sort -n | awk -v what="${arguments%% *}" '{t[NR] = $1} END {
+            printf "zelta-cli %s, process start to exit, %d runs: least %d ms, median %d ms, most %d ms\n",
+                what, NR, t[1], t[int((NR + 1) / 2)], t[NR] }'
     done
-    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR] = $1} END {
-        printf "zelta-cli --read, process start to exit, %d runs: least %d ms, median %d ms, most %d ms\n",
-            NR, t[1], t[int((NR + 1) / 2)], t[NR] }'
 }
 
 guest()

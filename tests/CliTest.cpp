@@ -117,6 +117,8 @@ public:
 TEST_F(Cli, ReadSendAndDiffRoundTripTheControllersSettings)
 {
     ASSERT_EQ(run("--read " + path("a.zelta")), Status::OK) << err.str();
+    EXPECT_TRUE(juce::String(err.str()).startsWith("Connected to your ZELTA on \"ZELTA\" and \"ZELTA\"\n\r"))
+        << err.str();
     EXPECT_TRUE(juce::String(err.str()).contains("Reading settings... 83 of 83")) << err.str();
     const auto original = controller->current(Kind::ANALOG, 4);
 

@@ -180,10 +180,15 @@ int CliRunner::connect(const CliOptions& options)
     const auto where = quoted(inputs[input]) + " and " + quoted(outputs[output]);
     if (!session->open(input, output))
         return fail(NO_CONTROLLER, "the MIDI ports " + where + " could not be opened");
+    // Said when the handshake is answered, before the progress of the pass that
+    // starts with it.
+    connected_text = "Connected to your ZELTA on " + where;
     if (!session->await_handshake(HANDSHAKE_MS))
+    {
+        connected_text.clear();
         return fail(NO_HANDSHAKE, "no ZELTA answered on the MIDI ports " + where);
-    if (!quiet)
-        err << "Connected to your ZELTA on " << where << "\n";
+    }
+    say_connected();
     const auto result = session->finish();
     if (!result)
         return fail(NOT_CONFIRMED, "the connection to your ZELTA was lost while reading its settings");
@@ -202,11 +207,19 @@ int CliRunner::fail(int status, const juce::String& message)
     return status;
 }
 
+void CliRunner::say_connected()
+{
+    if (!quiet && connected_text.isNotEmpty())
+        err << connected_text << "\n";
+    connected_text.clear();
+}
+
 // One line, rewritten in place as the pass goes on.
 void CliRunner::show_progress(SyncPass pass, int done)
 {
     if (quiet)
         return;
+    say_connected();
     if (pass == SyncPass::NONE)
     {
         if (progress_shown)

@@ -55,6 +55,7 @@ private:
     int open_and_connect(const CliOptions& options, Model& file);
     int fail(int status, const juce::String& message);
     void show_progress(SyncPass pass, int done);
+    void say_connected();
 
     std::shared_ptr<MIDIPorts> ports;
     std::unique_ptr<PortMemory> memory;
@@ -62,6 +63,7 @@ private:
     std::ostream& err;
     bool quiet = false;
     bool progress_shown = false;
+    juce::String connected_text; // not said yet
     std::unique_ptr<CliSession> session;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliRunner)
