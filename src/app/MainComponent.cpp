@@ -265,8 +265,6 @@ void MainComponent::on_ping_timer()
     midi->disconnect();
 }
 
-// A controller that answers is not silent, whatever the answer: one that loses
-// messages sent close together may lose pings while settings go back and forth.
 void MainComponent::on_ping()
 {
     missed_pings = 0;
@@ -287,6 +285,9 @@ void MainComponent::on_midi_connect(int input_index, int output_index)
     open_pair(input_index, output_index);
 }
 
+// A settings reply resets the keep-alive count as a ping reply does: a controller
+// that answers is not silent, and one that loses messages sent close together may
+// lose pings while settings go back and forth.
 void MainComponent::on_set_analog(int index, const MIDIAnalog& settings)
 {
     missed_pings = 0;
