@@ -157,7 +157,10 @@ protected:
         {
             typed << juce::String::charToString(c);
             ASSERT_TRUE(x.type(juce::String::charToString(c)));
-            ASSERT_TRUE(shows(key, typed)) << key << " does not show " << typed;
+            // Now and then a typed key shows only after tens of seconds here
+            // (seen up to over a minute under Xvfb): a longer ceiling for it.
+            ASSERT_TRUE(eventually([&] { return text(key) == typed; }, 3 * HostProcess::PATIENCE_MS))
+                << key << " does not show " << typed;
             // The field's report was posted before the question that saw its text
             // was answered; the answer to one more question comes after it, and so
             // after whatever it sent.
@@ -300,6 +303,24 @@ protected:
     {
         eventually([&] { return received().size() >= count; });
         return received();
+    }
+
+    // Whether the window showed a caption that begins so since the last "clear":
+    // the host keeps every caption, since one shows for under three seconds,
+    // which a test on a busy machine could miss between two asks.
+    testing::AssertionResult caption_shown(const juce::String& start)
+    {
+        auto starts = [&start](const juce::String& log)
+        {
+            for (const auto& line : lines_of(log))
+                if (line.startsWith(start))
+                    return true;
+            return false;
+        };
+        const auto log = host->ask_until("captions", starts);
+        if (starts(log))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "no caption \"" << start << "...\" among:\n" << log;
     }
 
     // What the window's content shows now; kept beside the test binary for people.
@@ -723,9 +744,7 @@ TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
 
     click_widget("main.SAVE AS");
     answer_file_dialog(file);
-    ASSERT_TRUE(host->ask_until("caption", [](const juce::String& r)
-                                { return r.startsWith("The configuration file was saved"); })
-                    .startsWith("The configuration file was saved"));
+    ASSERT_TRUE(caption_shown("The configuration file was saved"));
     ASSERT_TRUE(file.existsAsFile());
 
     // Change a setting, then open the file: the file's settings come back into
@@ -739,9 +758,7 @@ TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
     ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "7"));
     EXPECT_EQ(text("analog.INDEX"), "33");
     // Opening is done once it says so; it would have sent anything on the way.
-    EXPECT_TRUE(host->ask_until("caption", [](const juce::String& r)
-                                { return r.startsWith("The configuration file was loaded"); })
-                    .startsWith("The configuration file was loaded"));
+    EXPECT_TRUE(caption_shown("The configuration file was loaded"));
     EXPECT_TRUE(received().isEmpty()) << received().joinIntoString(" ");
     EXPECT_EQ(host->ask("emu current analog " + juce::String(knob)), "8 2 33 5 120");
 
@@ -930,8 +947,7 @@ TEST_F(EndToEnd, TheSyncShowsItsProgressAndMarksWhatItCouldNotRead)
     // At the end the caption counts and names them, and the picture marks them.
     const juce::String expected = "Connected! 2 settings could not be read from your ZELTA: KNOB 2, " +
                                   ControlList::get().find_led(pad->id())->name().toUpperCase();
-    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(expected); })
-                    .startsWith(expected));
+    ASSERT_TRUE(caption_shown(expected));
     EXPECT_EQ(host->ask("mark Knob 2"), "1");
     EXPECT_EQ(host->ask("mark " + pad->name()), "1");
     EXPECT_EQ(host->ask("mark Knob 3"), "0");
@@ -1011,8 +1027,7 @@ TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
     answer_file_dialog(path);
     const juce::String opened =
         "The configuration file was loaded successfully; 83 settings differ from your ZELTA";
-    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(opened); })
-                    .startsWith(opened));
+    ASSERT_TRUE(caption_shown(opened));
     EXPECT_NE(host->ask("emu current analog 0"), expected["analog 0"]);
 
     // "Send to ZELTA" reads the controller first and asks, listing what would
@@ -1041,8 +1056,7 @@ TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
     host->ask("clear");
     click_widget("confirm.Send");
     const juce::String sent = "All 83 settings sent and confirmed";
-    const auto shown = host->ask_until("captions", [&](const juce::String& r) { return r.contains(sent); });
-    ASSERT_TRUE(shown.contains(sent)) << shown;
+    ASSERT_TRUE(caption_shown(sent));
     for (const auto& [control, bytes] : expected)
         EXPECT_EQ(host->ask("emu current " + control), bytes) << control;
     EXPECT_EQ(host->ask("mark Knob 2"), "0");
@@ -1057,8 +1071,7 @@ TEST_F(EndToEnd, ReconnectsByItselfWhenTheControllerIsPluggedBackIn)
     ASSERT_TRUE(host->wait_for("prompt", "1"));
     ASSERT_EQ(host->ask("plug"), "ok");
     const juce::String found = "Connected! Found your ZELTA by itself";
-    ASSERT_TRUE(host->ask_until("caption", [&](const juce::String& r) { return r.startsWith(found); })
-                    .startsWith(found));
+    ASSERT_TRUE(caption_shown(found));
     EXPECT_EQ(host->ask("prompt"), "0");
     EXPECT_EQ(host->ask("state"), "2");
     screenshot_until("reconnected",
