@@ -86,15 +86,13 @@ juce::String DiffTexts::line(const SettingsDiff::Change& change, const juce::Str
 juce::StringArray DiffTexts::lines(const SettingsDiff& diff, const juce::String& ours,
                                    const juce::String& theirs)
 {
+    auto changes = diff.changes();
+    std::sort(changes.begin(), changes.end(),
+              [](const SettingsDiff::Change& a, const SettingsDiff::Change& b)
+              { return name(a.id).compareNatural(name(b.id)) < 0; });
     juce::StringArray out;
-    for (const auto& change : diff.changes())
+    for (const auto& change : changes)
         out.add(line(change, ours, theirs));
-    std::sort(out.begin(), out.end(),
-              [](const juce::String& a, const juce::String& b)
-              {
-                  return a.upToFirstOccurrenceOf(":", false, false)
-                             .compareNatural(b.upToFirstOccurrenceOf(":", false, false)) < 0;
-              });
     return out;
 }
 

@@ -5,11 +5,6 @@
 
 namespace
 {
-juce::String settings(int n)
-{
-    return juce::String(n) + (n == 1 ? " setting" : " settings");
-}
-
 // Names the first few settings of the list, then says how many more there are.
 juce::String names(const std::vector<SettingId>& ids)
 {
@@ -28,6 +23,11 @@ juce::String kind(bool cc, int number)
     return (cc ? "CC " : "note ") + juce::String(number);
 }
 } // namespace
+
+juce::String SyncTexts::settings(int n)
+{
+    return juce::String(n) + (n == 1 ? " setting" : " settings");
+}
 
 juce::String SyncTexts::progress(SyncPass pass, int done)
 {

@@ -29,6 +29,8 @@ public:
     // (the graver of the two).
     static ControlMark mark(SettingSync state);
     static ControlMark mark(SettingSync button, SettingSync led);
+    // "1 setting", "12 settings".
+    static juce::String settings(int n);
     // The control's name in capitals, as the editors show it.
     static juce::String name(SettingId id);
 };

@@ -16,11 +16,6 @@ juce::String quoted(const juce::String& text)
     return "\"" + text + "\"";
 }
 
-juce::String settings(int n)
-{
-    return juce::String(n) + (n == 1 ? " setting" : " settings");
-}
-
 // Every one of them, by the names the editor's picture gives them.
 juce::String names(const std::vector<SettingId>& ids)
 {
@@ -72,7 +67,8 @@ int CliRunner::list_ports()
     auto list = [this](const char* side, const juce::StringArray& names)
     {
         for (const auto& name : names)
-            out << side << name << (name.containsIgnoreCase("ZELTA") ? "  (named like a ZELTA)" : "") << "\n";
+            out << side << name << (PortMemory::named_like_controller(name) ? "  (named like a ZELTA)" : "")
+                << "\n";
     };
     const auto inputs = ports->inputs();
     const auto outputs = ports->outputs();
@@ -105,7 +101,7 @@ int CliRunner::send(const CliOptions& options)
     if (!result)
         return fail(NOT_CONFIRMED, "the connection to your ZELTA was lost while sending");
     if (!result->failed.empty())
-        return fail(NOT_CONFIRMED, settings((int)result->failed.size()) +
+        return fail(NOT_CONFIRMED, SyncTexts::settings((int)result->failed.size()) +
                                        " not confirmed by your ZELTA: " + names(result->failed) +
                                        (options.commit ? "; nothing was stored in its memory" : ""));
     if (options.commit)
@@ -125,11 +121,11 @@ int CliRunner::diff(const CliOptions& options)
     for (const auto& line : DiffTexts::lines(differences, "in the file", "on the controller"))
         out << line << "\n";
     if (!quiet)
-        err << (differences.empty()
-                    ? juce::String("Your ZELTA holds what the file holds")
-                    : settings(differences.settings()) + " on " + juce::String(differences.controls()) +
-                          (differences.controls() == 1 ? " control" : " controls") +
-                          (differences.settings() == 1 ? " differs" : " differ"))
+        err << (differences.empty() ? juce::String("Your ZELTA holds what the file holds")
+                                    : SyncTexts::settings(differences.settings()) + " on " +
+                                          juce::String(differences.controls()) +
+                                          (differences.controls() == 1 ? " control" : " controls") +
+                                          (differences.settings() == 1 ? " differs" : " differ"))
             << "\n";
     return differences.empty() ? OK : DIFFERENT;
 }
@@ -193,7 +189,7 @@ int CliRunner::connect(const CliOptions& options)
     if (!result)
         return fail(NOT_CONFIRMED, "the connection to your ZELTA was lost while reading its settings");
     if (!result->failed.empty())
-        return fail(NOT_CONFIRMED, settings((int)result->failed.size()) +
+        return fail(NOT_CONFIRMED, SyncTexts::settings((int)result->failed.size()) +
                                        " could not be read from your ZELTA: " + names(result->failed));
     return OK;
 }

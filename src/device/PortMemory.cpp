@@ -22,10 +22,10 @@ juce::PropertiesFile::Options options()
     return o;
 }
 
-int named_like_controller(const juce::StringArray& names)
+int first_named_like_controller(const juce::StringArray& names)
 {
     for (int i = 0; i < names.size(); ++i)
-        if (names[i].containsIgnoreCase(CONTROLLER_NAME))
+        if (PortMemory::named_like_controller(names[i]))
             return i;
     return -1;
 }
@@ -41,6 +41,11 @@ PortMemory::PortMemory(const juce::File& settings)
 }
 
 PortMemory::~PortMemory() = default;
+
+bool PortMemory::named_like_controller(const juce::String& name)
+{
+    return name.containsIgnoreCase(CONTROLLER_NAME);
+}
 
 juce::File PortMemory::user_settings_file()
 {
@@ -64,8 +69,8 @@ std::optional<std::pair<int, int>> PortMemory::find(const juce::StringArray& inp
                                                     const juce::StringArray& outputs) const
 {
     const bool remembered = input_name.isNotEmpty() && output_name.isNotEmpty();
-    const int input = remembered ? inputs.indexOf(input_name) : named_like_controller(inputs);
-    const int output = remembered ? outputs.indexOf(output_name) : named_like_controller(outputs);
+    const int input = remembered ? inputs.indexOf(input_name) : first_named_like_controller(inputs);
+    const int output = remembered ? outputs.indexOf(output_name) : first_named_like_controller(outputs);
     if (input < 0 || output < 0)
         return std::nullopt;
     return std::make_pair(input, output);

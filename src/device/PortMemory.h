@@ -20,6 +20,8 @@ public:
     // The user's settings file of the program (the framework's application
     // properties file for "ZELTA Editor").
     static juce::File user_settings_file();
+    // Whether a port's name says it is the controller's.
+    static bool named_like_controller(const juce::String& name);
 
     void remember(const juce::String& input, const juce::String& output);
     juce::String input() const { return input_name; }
