@@ -262,7 +262,19 @@ TEST_F(Commands, TableAndActiveRule)
          'E', CMD, true},
         {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
          0, 0, false},
+        {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, false},
+        {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, false},
+        {COPY_SETTINGS_COMMAND, "Copy Settings", "Copy the selected control's settings", "Edit", 'C',
+         CMD | SHIFT, false},
+        {PASTE_SETTINGS_COMMAND, "Paste Settings", "Give the selected control the settings copied", "Edit",
+         'V', CMD | SHIFT, false},
+        {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit",
+         'B', CMD, false},
+        {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, false},
     };
+    // Nothing to undo, redo or paste yet: those are greyed whatever the link.
+    const auto waiting = [](juce::CommandID id)
+    { return id == UNDO_COMMAND || id == REDO_COMMAND || id == PASTE_SETTINGS_COMMAND; };
     // The program has the emulator built in; without it the last command is greyed.
     main->set_demo(&DemoController::make_ports);
 
@@ -297,7 +309,8 @@ TEST_F(Commands, TableAndActiveRule)
                 EXPECT_EQ(info.defaultKeypresses,
                           juce::Array<juce::KeyPress>(juce::KeyPress(row.key, row.modifiers, 0)));
             }
-            EXPECT_EQ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0, connected || !row.device);
+            EXPECT_EQ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0,
+                      (connected || !row.device) && !waiting(row.id));
             if (!connected)
             {
                 for (const auto& key : info.defaultKeypresses)
@@ -318,13 +331,15 @@ TEST_F(Commands, TableAndActiveRule)
 
 TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
 {
-    EXPECT_EQ(main->getMenuBarNames(), juce::StringArray("File", "Device", "Help"));
-    const std::vector<std::vector<juce::CommandID>> expected = {{OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND},
-                                                                {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND,
-                                                                 RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
-                                                                 SEND_DEVICE_COMMAND},
-                                                                {ABOUT_COMMAND, DEMO_COMMAND},
-                                                                {}};
+    EXPECT_EQ(main->getMenuBarNames(), juce::StringArray("File", "Edit", "Device", "Help"));
+    const std::vector<std::vector<juce::CommandID>> expected = {
+        {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND},
+        {UNDO_COMMAND, REDO_COMMAND, 0, COPY_SETTINGS_COMMAND, PASTE_SETTINGS_COMMAND, 0, BULK_EDIT_COMMAND,
+         FOLLOW_COMMAND},
+        {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
+         SEND_DEVICE_COMMAND},
+        {ABOUT_COMMAND, DEMO_COMMAND},
+        {}};
     main->set_demo(&DemoController::make_ports);
     for (bool connected : {false, true})
     {
@@ -339,9 +354,14 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
             for (juce::PopupMenu::MenuItemIterator it(menu); it.next();)
             {
                 const auto& item = it.getItem();
-                items.push_back(item.itemID);
+                items.push_back(item.isSeparator ? 0 : item.itemID);
+                if (item.isSeparator)
+                    continue;
                 EXPECT_EQ(item.commandManager, manager);
-                EXPECT_EQ(item.isEnabled, connected || index != 1) << item.text;
+                EXPECT_EQ(item.isEnabled, (connected || index != 2) && item.itemID != UNDO_COMMAND &&
+                                              item.itemID != REDO_COMMAND &&
+                                              item.itemID != PASTE_SETTINGS_COMMAND)
+                    << item.text;
                 if (item.itemID == ABOUT_COMMAND)
                 {
                     EXPECT_EQ(item.text, "About ZELTA Editor");

@@ -15,6 +15,12 @@ constexpr juce::CommandID FACTORY_COMMAND = 0x2004;
 constexpr juce::CommandID ABOUT_COMMAND = 0x2005;
 constexpr juce::CommandID SEND_DEVICE_COMMAND = 0x2006;
 constexpr juce::CommandID DEMO_COMMAND = 0x2007;
+constexpr juce::CommandID UNDO_COMMAND = 0x3001;
+constexpr juce::CommandID REDO_COMMAND = 0x3002;
+constexpr juce::CommandID COPY_SETTINGS_COMMAND = 0x3003;
+constexpr juce::CommandID PASTE_SETTINGS_COMMAND = 0x3004;
+constexpr juce::CommandID BULK_EDIT_COMMAND = 0x3005;
+constexpr juce::CommandID FOLLOW_COMMAND = 0x3006;
 
 // The program's one command manager, made on first use (thread-safely) and kept
 // until the framework shuts down.

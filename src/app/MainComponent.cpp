@@ -2,6 +2,7 @@
 
 #include "app/Commands.h"
 #include "app/DiffTexts.h"
+#include "app/EditTexts.h"
 #include "app/NativeFileDialog.h"
 #include "app/SafeFile.h"
 #include "app/SyncTexts.h"
@@ -9,6 +10,8 @@
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
+#include "model/BulkEdit.h"
+#include "model/MessageOrigin.h"
 #include "resources/Picture.h"
 
 MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>()) {}
@@ -27,6 +30,10 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , send_box(std::make_unique<ConfirmComponent>("Send", "Cancel"))
     , send_frame(std::make_unique<HeadedContainer>("SEND TO ZELTA", send_box.get(), false, true))
     , send_dialog(std::make_unique<DialogComponent>(send_frame.get()))
+    , bulk(std::make_unique<BulkEditor>())
+    , bulk_frame(std::make_unique<HeadedContainer>("BULK EDIT", bulk.get(), false, true))
+    , bulk_dialog(std::make_unique<DialogComponent>(bulk_frame.get()))
+    , history(std::make_unique<EditHistory>(*model, &EditTexts::step))
     , file_dialog(std::make_unique<NativeFileDialog>())
 {
     // It fills every pixel it owns, so nothing under it is painted.
@@ -37,6 +44,12 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addChildComponent(connect_dialog.get());
     addChildComponent(about_dialog.get());
     addChildComponent(send_dialog.get());
+    addChildComponent(bulk_dialog.get());
+    bulk->on_channel = [this](ControlGroup group, int channel) { set_group_channel(group, channel); };
+    bulk->on_number = [this](ControlGroup group, int first, int step) { number_group(group, first, step); };
+    bulk->on_close = [this] { bulk_dialog->setVisible(false); };
+    juce::Desktop::getInstance().addFocusChangeListener(this);
+    update_conflicts();
     send_box->on_answer = [this](bool send)
     {
         send_dialog->setVisible(false);
@@ -50,6 +63,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
 
 MainComponent::~MainComponent()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     ping_timer.stopTimer();
     caption_timer.stopTimer();
 }
@@ -68,6 +82,7 @@ void MainComponent::resized()
     connect_dialog->setBounds(getLocalBounds());
     about_dialog->setBounds(getLocalBounds());
     send_dialog->setBounds(getLocalBounds());
+    bulk_dialog->setBounds(getLocalBounds());
 }
 
 void MainComponent::set_caption(const juce::String& text)
@@ -94,42 +109,66 @@ void MainComponent::on_caption_timer()
 
 void MainComponent::on_select_analog(int id)
 {
+    history->break_step();
     panel->edit(id, model->analog(id));
     show_notes();
 }
 
 void MainComponent::on_select_digital(int id)
 {
+    history->break_step();
     panel->edit(id, model->digital(id), model->led(id));
     show_notes();
 }
 
 void MainComponent::on_cc(int channel, int number, int value)
 {
-    route(channel, CC, number, value);
+    route(channel, CC, number, value, false);
 }
 
 void MainComponent::on_note_on(int channel, int number, int value)
 {
-    route(channel, NOTE, number, value);
+    route(channel, NOTE, number, value, false);
 }
 
-void MainComponent::on_note_off(int, int, int)
+void MainComponent::on_note_off(int channel, int number, int value)
 {
-    panel->set_activity(true);
+    route(channel, NOTE, number, value, true);
 }
 
-void MainComponent::route(int channel, Mode mode, int number, int value)
+// The monitor names analog controls and buttons' on values; the picture also
+// shows a button let go.
+void MainComponent::route(int channel, Mode mode, int number, int value, bool note_off)
 {
+    const auto origin = MessageOrigin::find(*model, channel, mode, number, value, note_off);
     const auto& layout = ControlList::get();
     const Control* control = nullptr;
-    if (const int i = model->find_analog(channel, mode, number); i >= 0)
-        control = layout.find_analog(i);
-    else if (const int j = model->find_digital(channel, mode, number, value); j >= 0)
-        control = layout.find_digital(j);
-    if (control != nullptr)
+    if (origin.has_value())
+        control = origin->id.kind == SettingKind::ANALOG ? layout.find_analog(origin->id.index)
+                                                         : layout.find_digital(origin->id.index);
+    const bool analog = origin.has_value() && origin->id.kind == SettingKind::ANALOG;
+    if (control != nullptr && !note_off && (analog || origin->pressed))
         panel->received(control->name().toUpperCase(), channel, mode, number, value);
     panel->set_activity(true);
+    if (control == nullptr)
+        return;
+    if (analog)
+        editor->set_position(control, origin->position);
+    else
+        editor->set_lit(control, origin->pressed);
+    if (follow && control != editor->selected() && !panel->typing() && !dialog_showing())
+    {
+        if (analog)
+            editor->select_analog(control->id());
+        else
+            editor->select_digital(control->id());
+    }
+}
+
+bool MainComponent::dialog_showing() const
+{
+    return connect_dialog->isVisible() || about_dialog->isVisible() || send_dialog->isVisible() ||
+           bulk_dialog->isVisible();
 }
 
 void MainComponent::connect()
@@ -167,6 +206,7 @@ void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
 {
     auto_connect.reset();
     port_memory = std::move(memory);
+    follow = port_memory->follow_hardware();
     auto_connect = std::make_unique<AutoConnector>(*midi, *port_memory, *this);
     if (connect_dialog->isVisible())
         auto_connect->watch(midi->inputs(), midi->outputs());
@@ -186,6 +226,8 @@ bool MainComponent::open_pair(int input_index, int output_index)
 {
     if (!midi->connect(input_index, output_index))
         return false;
+    // What the controller holds replaces what the user did before.
+    history->clear();
     sync->on_connecting();
     midi->query_all();
     return true;
@@ -247,6 +289,7 @@ void MainComponent::on_state(MIDIState state)
             auto_connect->on_state(state);
         // Nothing can be sent any more.
         send_dialog->setVisible(false);
+        editor->clear_live();
         sync->on_disconnected();
         connect();
     }
@@ -323,7 +366,27 @@ void MainComponent::on_led_change(int index)
 
 void MainComponent::changed(SettingId id)
 {
+    const bool users = !sync->applying_reply();
     sync->on_model_change(id);
+    history->on_change(id, users);
+    update_conflicts();
+}
+
+void MainComponent::update_conflicts()
+{
+    conflicts.update(*model);
+    const auto& layout = ControlList::get();
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        editor->set_conflict(layout.find_analog(i), !conflicts.with({SettingKind::ANALOG, i}).empty());
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+        editor->set_conflict(layout.find_digital(i), !conflicts.with({SettingKind::DIGITAL, i}).empty());
+    show_notes();
+}
+
+void MainComponent::globalFocusChanged(juce::Component*)
+{
+    // Typing into another field, or into the same one again, is a new step.
+    history->break_step();
 }
 
 void MainComponent::show_progress(const juce::String& text, float fraction)
@@ -386,14 +449,23 @@ void MainComponent::show_notes()
     if (control == nullptr)
         return;
     const int id = control->id();
+    // The controls this one collides with come first.
+    const auto note = [this](SettingId setting)
+    {
+        juce::StringArray parts;
+        parts.add(EditTexts::conflict(conflicts.with(setting)));
+        parts.add(SyncTexts::note(sync->state(setting)));
+        parts.removeEmptyStrings();
+        return parts.joinIntoString("; ");
+    };
     if (control->type() == BUTTON)
     {
-        panel->digital_editor()->set_note(SyncTexts::note(sync->state({SettingKind::DIGITAL, id})));
-        panel->led_editor()->set_note(SyncTexts::note(sync->state({SettingKind::LED, id})));
+        panel->digital_editor()->set_note(note({SettingKind::DIGITAL, id}));
+        panel->led_editor()->set_note(note({SettingKind::LED, id}));
     }
     else
     {
-        panel->analog_editor()->set_note(SyncTexts::note(sync->state({SettingKind::ANALOG, id})));
+        panel->analog_editor()->set_note(note({SettingKind::ANALOG, id}));
     }
 }
 
@@ -436,15 +508,24 @@ const CommandRow COMMANDS[] = {
      CMD, true},
     {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help", 0, 0,
      false},
+    {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, false},
+    {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, false},
+    {COPY_SETTINGS_COMMAND, "Copy Settings", "Copy the selected control's settings", "Edit", 'C', CMD | SHIFT,
+     false},
+    {PASTE_SETTINGS_COMMAND, "Paste Settings", "Give the selected control the settings copied", "Edit", 'V',
+     CMD | SHIFT, false},
+    {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit", 'B',
+     CMD, false},
+    {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, false},
 };
 } // namespace
 
 juce::StringArray MainComponent::getMenuBarNames()
 {
 #if JUCE_MAC
-    return {"File", "Device"};
+    return {"File", "Edit", "Device"};
 #else
-    return {"File", "Device", "Help"};
+    return {"File", "Edit", "Device", "Help"};
 #endif
 }
 
@@ -459,12 +540,23 @@ juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
     }
     else if (index == 1)
     {
+        menu.addCommandItem(commands, UNDO_COMMAND);
+        menu.addCommandItem(commands, REDO_COMMAND);
+        menu.addSeparator();
+        menu.addCommandItem(commands, COPY_SETTINGS_COMMAND);
+        menu.addCommandItem(commands, PASTE_SETTINGS_COMMAND);
+        menu.addSeparator();
+        menu.addCommandItem(commands, BULK_EDIT_COMMAND);
+        menu.addCommandItem(commands, FOLLOW_COMMAND);
+    }
+    else if (index == 2)
+    {
         for (auto id : {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
                         SEND_DEVICE_COMMAND})
             menu.addCommandItem(commands, id);
     }
 #if !JUCE_MAC
-    else if (index == 2)
+    else if (index == 3)
     {
         menu.addCommandItem(commands, ABOUT_COMMAND, "About ZELTA Editor");
         menu.addCommandItem(commands, DEMO_COMMAND);
@@ -500,6 +592,23 @@ void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandI
             info.setActive(midi->state() == CONNECTED);
         if (row.id == DEMO_COMMAND)
             info.setActive(demo_ports != nullptr);
+        // The menu says what an undo or redo would take back or do again.
+        if (row.id == UNDO_COMMAND)
+        {
+            info.setActive(history->can_undo());
+            if (history->can_undo())
+                info.shortName << " " << history->undo_name();
+        }
+        if (row.id == REDO_COMMAND)
+        {
+            info.setActive(history->can_redo());
+            if (history->can_redo())
+                info.shortName << " " << history->redo_name();
+        }
+        if (row.id == PASTE_SETTINGS_COMMAND)
+            info.setActive(!clipboard.empty());
+        if (row.id == FOLLOW_COMMAND)
+            info.setTicked(follow);
         return;
     }
 }
@@ -538,6 +647,24 @@ bool MainComponent::perform(const InvocationInfo& info)
         case DEMO_COMMAND:
             try_demo();
             return true;
+        case UNDO_COMMAND:
+            undo();
+            return true;
+        case REDO_COMMAND:
+            redo();
+            return true;
+        case COPY_SETTINGS_COMMAND:
+            copy_settings();
+            return true;
+        case PASTE_SETTINGS_COMMAND:
+            paste_settings();
+            return true;
+        case BULK_EDIT_COMMAND:
+            bulk_edit();
+            return true;
+        case FOLLOW_COMMAND:
+            set_follow_hardware(!follow);
+            return true;
         default:
             return false;
     }
@@ -568,7 +695,9 @@ void MainComponent::load()
     current_file = file;
     has_file = true;
     panel->refresh();
+    history->replaced("open " + file.getFileName());
     sync->on_model_replaced();
+    update_conflicts();
     // Opening sends nothing; when the file's settings are not all on the
     // controller, the caption says how to send them.
     const auto pointer = midi->state() == CONNECTED
@@ -608,6 +737,7 @@ void MainComponent::save_all()
 
 void MainComponent::load_all()
 {
+    history->clear();
     midi->load_all();
     midi->query_all();
     sync->read_all(SyncPass::LOAD);
@@ -615,6 +745,7 @@ void MainComponent::load_all()
 
 void MainComponent::set_factory()
 {
+    history->clear();
     midi->set_factory();
     midi->query_all();
     sync->read_all(SyncPass::RESET);
@@ -660,4 +791,102 @@ void MainComponent::about()
 void MainComponent::on_about_closed()
 {
     about_dialog->setVisible(false);
+}
+
+bool MainComponent::undo()
+{
+    const auto name = history->undo_name();
+    if (!history->undo())
+        return false;
+    set_caption("Undone: " + name);
+    return true;
+}
+
+bool MainComponent::redo()
+{
+    const auto name = history->redo_name();
+    if (!history->redo())
+        return false;
+    set_caption("Redone: " + name);
+    return true;
+}
+
+void MainComponent::copy_settings()
+{
+    const auto* control = editor->selected();
+    if (control == nullptr)
+        return;
+    const bool analog = control->type() != BUTTON;
+    clipboard.copy(*model, analog, control->id());
+    set_caption("The settings of " + EditTexts::control(analog, control->id()) + " were copied");
+}
+
+void MainComponent::paste_settings()
+{
+    const auto* control = editor->selected();
+    if (control == nullptr)
+        return;
+    const bool analog = control->type() != BUTTON;
+    if (clipboard.empty())
+    {
+        set_caption("Copy a control's settings first");
+        return;
+    }
+    if (clipboard.holds_analog() != analog)
+    {
+        set_caption("The settings of " + EditTexts::kind(clipboard.holds_analog()) +
+                    " cannot be pasted onto " + EditTexts::kind(analog));
+        return;
+    }
+    history->begin_step("paste onto " + DiffTexts::name({analog ? SettingKind::ANALOG : SettingKind::DIGITAL,
+                                                         control->id()}));
+    clipboard.paste(*model, analog, control->id());
+    history->end_step();
+    set_caption("The settings of " + EditTexts::control(clipboard.holds_analog(), clipboard.source()) +
+                " were pasted onto " + EditTexts::control(analog, control->id()));
+}
+
+void MainComponent::bulk_edit()
+{
+    bulk_dialog->setVisible(true);
+    bulk_dialog->toFront(false);
+    bulk->start();
+}
+
+std::vector<SettingId> MainComponent::group_settings(ControlGroup group) const
+{
+    std::vector<SettingId> ids;
+    for (const auto* control : ControlGroups::controls(ControlList::get(), group))
+        ids.push_back(
+            {control->type() == BUTTON ? SettingKind::DIGITAL : SettingKind::ANALOG, control->id()});
+    return ids;
+}
+
+void MainComponent::set_group_channel(ControlGroup group, int channel)
+{
+    const int c = juce::jlimit(1, 16, channel);
+    history->begin_step("MIDI channel of " + ControlGroups::words(group));
+    BulkEdit::set_channel(*model, group_settings(group), c);
+    history->end_step();
+    set_caption(ControlGroups::words(group).substring(0, 1).toUpperCase() +
+                ControlGroups::words(group).substring(1) + " now send on MIDI channel " + juce::String(c));
+}
+
+void MainComponent::number_group(ControlGroup group, int first, int step)
+{
+    history->begin_step("numbering of " + ControlGroups::words(group));
+    BulkEdit::number(*model, group_settings(group), first, step);
+    history->end_step();
+    set_caption(ControlGroups::words(group).substring(0, 1).toUpperCase() +
+                ControlGroups::words(group).substring(1) + " numbered from " + juce::String(first) +
+                " in steps of " + juce::String(step));
+}
+
+void MainComponent::set_follow_hardware(bool follow_now)
+{
+    follow = follow_now;
+    if (port_memory != nullptr)
+        port_memory->set_follow_hardware(follow_now);
+    set_caption(follow_now ? "The picture now selects the control you move on your ZELTA"
+                           : "The picture no longer follows your ZELTA");
 }

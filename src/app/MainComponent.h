@@ -9,7 +9,11 @@
 #include "device/MIDI.h"
 #include "device/MIDIComponent.h"
 #include "device/Synchroniser.h"
+#include "model/ConflictMap.h"
+#include "model/EditHistory.h"
 #include "model/Model.h"
+#include "model/SettingsClipboard.h"
+#include "views/BulkEditor.h"
 #include "views/EditorComponent.h"
 #include "views/PanelComponent.h"
 
@@ -31,7 +35,8 @@ class MainComponent : public juce::Component,
                       public AboutComponentListener,
                       public ModelOwner,
                       public SyncListener,
-                      public AutoConnectListener
+                      public AutoConnectListener,
+                      private juce::FocusChangeListener
 {
 public:
     // Talks to the controller through the operating system's MIDI ports.
@@ -129,6 +134,29 @@ public:
     void send_now();
     ConfirmComponent* send_question() { return send_box.get(); }
     DialogComponent* send_prompt() { return send_dialog.get(); }
+    // The Edit menu. Undo and redo take back or do again the user's last step
+    // through the model, so the controller receives the values while connected.
+    bool undo();
+    bool redo();
+    EditHistory* edit_history() { return history.get(); }
+    // Copies the selected control's settings, name aside.
+    void copy_settings();
+    // Pastes them onto the selected control as one step, unless it is of the
+    // other kind (the caption says so).
+    void paste_settings();
+    // Shows the bulk edits' dialog.
+    void bulk_edit();
+    BulkEditor* bulk_editor() { return bulk.get(); }
+    DialogComponent* bulk_prompt() { return bulk_dialog.get(); }
+    // Sets the channel of, or numbers, a group of controls as one step.
+    void set_group_channel(ControlGroup group, int channel);
+    void number_group(ControlGroup group, int first, int step);
+    // "Follow Hardware": a control moved on the controller is selected on the
+    // picture, unless the user is typing into a field or a dialog is up.
+    void set_follow_hardware(bool follow);
+    bool follows_hardware() const { return follow; }
+    const ConflictMap& conflict_map() const { return conflicts; }
+
     // Shows the about box, with the firmware text of the last controller, above
     // everything else.
     void about();
@@ -184,7 +212,12 @@ public:
     void on_auto_gave_up() override {}
 
 private:
-    void route(int channel, Mode mode, int number, int value);
+    void route(int channel, Mode mode, int number, int value, bool note_off);
+    void globalFocusChanged(juce::Component* focused) override;
+    // Marks the controls that collide, and names them in the selected editor.
+    void update_conflicts();
+    bool dialog_showing() const;
+    std::vector<SettingId> group_settings(ControlGroup group) const;
     // Opens the pair, sends the handshake and every query; false when a port
     // cannot be opened.
     bool open_pair(int input_index, int output_index);
@@ -235,6 +268,13 @@ private:
     std::unique_ptr<ConfirmComponent> send_box;
     std::unique_ptr<HeadedContainer> send_frame;
     std::unique_ptr<DialogComponent> send_dialog;
+    std::unique_ptr<BulkEditor> bulk;
+    std::unique_ptr<HeadedContainer> bulk_frame;
+    std::unique_ptr<DialogComponent> bulk_dialog;
+    std::unique_ptr<EditHistory> history;
+    SettingsClipboard clipboard;
+    ConflictMap conflicts;
+    bool follow = false;
     PingTimer ping_timer{this};
     juce::File current_file;
     bool has_file = false;

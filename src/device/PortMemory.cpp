@@ -4,6 +4,7 @@ namespace
 {
 const char* const INPUT_KEY = "lastInput";
 const char* const OUTPUT_KEY = "lastOutput";
+const char* const FOLLOW_KEY = "followHardware";
 const char* const CONTROLLER_NAME = "ZELTA";
 
 juce::PropertiesFile::Options options()
@@ -38,6 +39,19 @@ PortMemory::PortMemory(const juce::File& settings)
 {
     input_name = file->getValue(INPUT_KEY);
     output_name = file->getValue(OUTPUT_KEY);
+    follows = file->getBoolValue(FOLLOW_KEY, false);
+}
+
+void PortMemory::set_follow_hardware(bool follow)
+{
+    if (follow == follows)
+        return;
+    follows = follow;
+    if (file != nullptr)
+    {
+        file->setValue(FOLLOW_KEY, follow);
+        file->saveIfNeeded();
+    }
 }
 
 PortMemory::~PortMemory() = default;

@@ -7,7 +7,8 @@
 #include <utility>
 
 // Remembers by name the last pair of ports on which the controller answered, and
-// finds them again in fresh port lists.
+// finds them again in fresh port lists; and, in the same settings file, whether
+// the picture follows the hardware.
 class PortMemory
 {
 public:
@@ -27,6 +28,9 @@ public:
     juce::String input() const { return input_name; }
     juce::String output() const { return output_name; }
 
+    bool follow_hardware() const { return follows; }
+    void set_follow_hardware(bool follow);
+
     // The places in the lists of the remembered pair, or, while none is
     // remembered, of the first input and output named like the controller; none
     // when they are not listed.
@@ -37,6 +41,7 @@ private:
     std::unique_ptr<juce::PropertiesFile> file;
     juce::String input_name;
     juce::String output_name;
+    bool follows = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(PortMemory)
 };

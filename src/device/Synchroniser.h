@@ -55,6 +55,9 @@ public:
     // (a report of the controller's own is echoed back to it), and a change that
     // is not such a report is the user's edit, read back later.
     void on_model_change(SettingId id);
+    // Whether the change reported now is the controller's report being copied
+    // into the model rather than the user's edit.
+    bool applying_reply() const { return is_applying; }
     // The user changed the setting (the change already went to the controller
     // when connected).
     void on_edit(SettingId id);

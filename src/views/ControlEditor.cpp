@@ -11,6 +11,8 @@ ControlEditor::ControlEditor()
     addChildComponent(note);
     note.setColour(juce::Label::textColourId, PINK_COLOUR);
     note.setJustificationType(juce::Justification::centredLeft);
+    // A long note (the controls this one collides with) is narrowed to fit.
+    note.setMinimumHorizontalScale(0.5f);
 }
 
 void ControlEditor::set_note(const juce::String& text)

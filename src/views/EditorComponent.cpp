@@ -98,6 +98,65 @@ void EditorComponent::set_mark(const Control* control, ControlMark new_mark)
     repaint(control->image_rectangle().expanded(MARK_SIZE));
 }
 
+void EditorComponent::set_conflict(const Control* control, bool conflicted_now)
+{
+    if (control == nullptr || conflicted(control) == conflicted_now)
+        return;
+    if (conflicted_now)
+        conflicts.insert(control);
+    else
+        conflicts.erase(control);
+    repaint(control->image_rectangle().expanded(MARK_SIZE));
+}
+
+void EditorComponent::set_position(const Control* control, float new_position)
+{
+    if (control == nullptr || control->type() == BUTTON || control->type() == LED)
+        return;
+    new_position = juce::jlimit(0.0f, 1.0f, new_position);
+    const auto found = positions.find(control);
+    if (found != positions.end() && found->second == new_position)
+        return;
+    positions[control] = new_position;
+    repaint(live_area(*control));
+}
+
+void EditorComponent::set_lit(const Control* control, bool now_lit)
+{
+    if (control == nullptr || control->type() != BUTTON || lit(control) == now_lit)
+        return;
+    if (now_lit)
+        lit_buttons.insert(control);
+    else
+        lit_buttons.erase(control);
+    repaint(live_area(*control));
+}
+
+void EditorComponent::clear_live()
+{
+    for (const auto& [control, p] : positions)
+        repaint(live_area(*control));
+    for (const auto* control : lit_buttons)
+        repaint(live_area(*control));
+    positions.clear();
+    lit_buttons.clear();
+}
+
+float EditorComponent::position(const Control* control) const
+{
+    const auto found = positions.find(control);
+    return found == positions.end() ? -1.0f : found->second;
+}
+
+// A knob's pointer stays inside its picture; a slider's cap reaches 20 pixels
+// to each side of its track.
+juce::Rectangle<int> EditorComponent::live_area(const Control& control)
+{
+    if (control.type() == SLIDER)
+        return control.image_rectangle().getUnion(control.display_position().expanded(21));
+    return control.image_rectangle();
+}
+
 ControlMark EditorComponent::mark(const Control* control) const
 {
     const auto found = marks.find(control);
@@ -131,18 +190,28 @@ void EditorComponent::paint(juce::Graphics& g)
         const auto* control = layout.find_analog(id);
         if (control == nullptr)
             continue;
-        const auto position = control->display_position();
+        const auto track = control->display_position();
         const bool is_selected = control == selected_control;
+        const float live = position(control);
         if (control->type() == KNOB)
-            draw_knob(g,
-                      {position.getX() + position.getWidth() / 2, position.getY() + position.getHeight() / 2},
-                      is_selected, 0.0f);
+        {
+            draw_knob(g, {track.getX() + track.getWidth() / 2, track.getY() + track.getHeight() / 2},
+                      is_selected, live < 0.0f ? 0.0f : live);
+        }
         else if (control->type() == SLIDER)
-            draw_slider(g, position, is_selected, 0.5f);
+        {
+            // A vertical slider's top and a horizontal one's right end are its highest values.
+            const bool vertical = track.getHeight() > track.getWidth();
+            draw_slider(g, track, is_selected, live < 0.0f ? 0.5f : (vertical ? 1.0f - live : live));
+        }
     }
 
+    for (const auto* control : lit_buttons)
+        draw_lit(g, *control);
     for (const auto& [control, m] : marks)
         draw_mark(g, *control, m);
+    for (const auto* control : conflicts)
+        draw_conflict(g, *control);
 
     if (caption_text.isEmpty())
         return;
@@ -213,4 +282,27 @@ void EditorComponent::draw_mark(juce::Graphics& g, const Control& control, Contr
     g.setFont(CustomLookAndFeel::getFont());
     const char* sign = m == ControlMark::UNKNOWN ? "?" : (m == ControlMark::DIFFERS ? "!" : "*");
     g.drawText(sign, badge.translated(0.0f, 0.5f), juce::Justification::centred, false);
+}
+
+// The same badge on the control's top left corner, pink with "=": the control
+// sends the same message as another.
+void EditorComponent::draw_conflict(juce::Graphics& g, const Control& control)
+{
+    const auto area = control.image_rectangle();
+    const juce::Rectangle<float> badge((float)(area.getX() - 4), (float)(area.getY() - 4), (float)MARK_SIZE,
+                                       (float)MARK_SIZE);
+    g.setColour(WHITE_COLOUR);
+    g.fillEllipse(badge.expanded(1.5f));
+    g.setColour(PINK_COLOUR);
+    g.fillEllipse(badge);
+    g.setColour(WHITE_COLOUR);
+    g.setFont(CustomLookAndFeel::getFont());
+    g.drawText("=", badge.translated(0.0f, 0.5f), juce::Justification::centred, false);
+}
+
+// A button held down on the controller glows pink inside its frame.
+void EditorComponent::draw_lit(juce::Graphics& g, const Control& control)
+{
+    g.setColour(PINK_COLOUR.withAlpha(0.8f));
+    g.fillRoundedRectangle(control.image_rectangle().toFloat().reduced(5.0f), 3.0f);
 }

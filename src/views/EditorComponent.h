@@ -7,6 +7,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <map>
+#include <set>
 
 // The picture of the controller on which the user picks the control to edit. The
 // selected control shows in green, every knob and slider gets an indicator, and
@@ -42,6 +43,24 @@ public:
     void set_mark(const Control* control, ControlMark mark);
     ControlMark mark(const Control* control) const;
 
+    // Marks a control that sends the same message as another; false takes the
+    // mark away.
+    void set_conflict(const Control* control, bool conflicted);
+    bool conflicted(const Control* control) const { return conflicts.count(control) != 0; }
+
+    // Shows an analog control where the controller says it stands (0 to 1): a
+    // knob's pointer, a slider's cap. Until then it is drawn at rest.
+    void set_position(const Control* control, float position);
+    // Shows a button lit while it is held down on the controller.
+    void set_lit(const Control* control, bool lit);
+    // Back to every control drawn at rest.
+    void clear_live();
+    // The position shown for an analog control, or -1 while it is drawn at rest.
+    float position(const Control* control) const;
+    bool lit(const Control* control) const { return lit_buttons.count(control) != 0; }
+    // The area a control's live drawing covers: only it is drawn again.
+    static juce::Rectangle<int> live_area(const Control& control);
+
     const Control* selected() const { return selected_control; }
     const juce::String& caption() const { return caption_text; }
     float caption_alpha() const { return alpha; }
@@ -56,6 +75,8 @@ private:
     void draw_knob(juce::Graphics& g, juce::Point<int> centre, bool is_selected, float value);
     void draw_slider(juce::Graphics& g, juce::Rectangle<int> line, bool is_selected, float value);
     void draw_mark(juce::Graphics& g, const Control& control, ControlMark mark);
+    void draw_conflict(juce::Graphics& g, const Control& control);
+    void draw_lit(juce::Graphics& g, const Control& control);
 
     EditorListener* listener;
     juce::Rectangle<int> picture_size;
@@ -67,6 +88,9 @@ private:
     float alpha = 0.0f;
     float fill = 1.0f;
     std::map<const Control*, ControlMark> marks;
+    std::set<const Control*> conflicts;
+    std::map<const Control*, float> positions;
+    std::set<const Control*> lit_buttons;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorComponent)
 };

@@ -79,3 +79,9 @@ void PanelComponent::resized()
     machine_container->setBounds(d + 6, 6, e - d - 12, H - 12);
     computer_container->setBounds(e + 6, 6, W - e - 12, H - 12);
 }
+
+bool PanelComponent::typing() const
+{
+    const auto* field = dynamic_cast<const TextEditor*>(juce::Component::getCurrentlyFocusedComponent());
+    return field != nullptr && field->typed() && isParentOf(field);
+}

@@ -36,6 +36,10 @@ public:
     // one (after the whole model was replaced without change reports).
     void refresh();
 
+    // Whether the user typed into an editor's field that still has the focus:
+    // its value may be half typed.
+    bool typing() const;
+
     // Passes one incoming message to the monitor.
     void received(const juce::String& name, int channel, Mode mode, int number, int value);
     void set_activity(bool active);

@@ -11,7 +11,24 @@ bool TextEditor::keyPressed(const juce::KeyPress& key)
 {
     const auto letter = juce::CharacterFunctions::toUpperCase((juce::juce_wchar)key.getKeyCode());
     const bool command_letter = key.getModifiers().isCommandDown() && letter >= 'A' && letter <= 'Z';
-    if (command_letter && letter != 'A' && letter != 'C' && letter != 'X')
+    const bool own = !key.getModifiers().isShiftDown() && (letter == 'A' || letter == 'C' || letter == 'X');
+    if (command_letter && !own)
         return false;
-    return juce::TextEditor::keyPressed(key);
+    const auto before = getText();
+    const bool taken = juce::TextEditor::keyPressed(key);
+    if (getText() != before)
+        typed_since_focus = true;
+    return taken;
+}
+
+void TextEditor::focusGained(FocusChangeType cause)
+{
+    typed_since_focus = false;
+    juce::TextEditor::focusGained(cause);
+}
+
+void TextEditor::focusLost(FocusChangeType cause)
+{
+    typed_since_focus = false;
+    juce::TextEditor::focusLost(cause);
 }

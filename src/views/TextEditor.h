@@ -7,14 +7,23 @@
 //
 // Command keys with a letter belong to the program's commands (command+V is "Save
 // to Device"), so the field leaves them to its window, except its own select all,
-// copy and cut: it never pastes a setting from the clipboard on command+V.
+// copy and cut (without shift): it never pastes a setting from the clipboard on
+// command+V.
 class TextEditor : public juce::TextEditor
 {
 public:
     TextEditor();
 
     bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
+
+    // Whether the user typed into the field since it took the focus: what it
+    // shows may not be settled yet.
+    bool typed() const { return typed_since_focus; }
 
 private:
+    bool typed_since_focus = false;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TextEditor)
 };

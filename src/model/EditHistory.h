@@ -1,0 +1,69 @@
+#pragma once
+
+#include "model/SettingValues.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <array>
+#include <functional>
+#include <optional>
+
+// The user's edits of the model as steps to undo and redo, on the framework's
+// undo manager. It keeps a copy of every record as last seen and is told of every
+// change report; a change of the user's becomes a step, or joins the step before
+// when it changes the same typed part of the same setting (the digits of one
+// field, both ends of a range) with nothing in between. A change that is not the
+// user's (the controller's settings) forgets every step, so that an undo never
+// writes back what the controller has since replaced.
+//
+// Undo and redo write the records through the model, so the change reports go
+// wherever the user's own edits go.
+class EditHistory
+{
+public:
+    // Names a step of one part of one setting ("Knob 6 channel").
+    using Namer = std::function<juce::String(SettingId, SettingPart)>;
+
+    EditHistory(Model& model, Namer namer);
+    ~EditHistory();
+
+    // Forgets every step and takes the model as it is now as the start.
+    void clear();
+    // A record reported a change; users: the user made it.
+    void on_change(SettingId id, bool users);
+    // The next change starts a step of its own (the user left the field or
+    // turned to another control).
+    void break_step();
+    // Every change until end_step is one step with this name (a paste, a bulk edit).
+    void begin_step(const juce::String& name);
+    void end_step();
+    // The model was replaced without change reports (a file was opened): one step
+    // of every record that differs from before, names included.
+    void replaced(const juce::String& name);
+
+    bool undo();
+    bool redo();
+    bool can_undo() const { return manager.canUndo(); }
+    bool can_redo() const { return manager.canRedo(); }
+    // The name of the step an undo or redo would take back or do again.
+    juce::String undo_name() const { return manager.getUndoDescription(); }
+    juce::String redo_name() const { return manager.getRedoDescription(); }
+
+private:
+    class Step;
+    void add(SettingId id, const SettingValues& before, const SettingValues& after);
+    void write(SettingId id, const SettingValues& values);
+
+    Model& model;
+    Namer namer;
+    juce::UndoManager manager;
+    std::array<SettingValues, SettingId::COUNT> known;
+    // The setting and part the last change of the open step was to.
+    std::optional<std::pair<SettingId, SettingPart>> last;
+    bool grouping = false;
+    bool group_open = false;
+    juce::String group_name;
+    bool writing = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditHistory)
+};

@@ -1,0 +1,300 @@
+#include "ConnectionFixture.h"
+
+#include "app/Commands.h"
+#include "app/FileDialog.h"
+#include "layout/ControlList.h"
+
+#include <functional>
+#include <set>
+#include <utility>
+
+namespace
+{
+// Opens the one file it is given.
+struct OneFile : FileDialog
+{
+    explicit OneFile(juce::File f) : file(std::move(f)) {}
+    juce::File choose_to_open(const juce::String&, const juce::File&, const juce::String&) override
+    {
+        return file;
+    }
+    juce::File choose_to_save(const juce::String&, const juce::File&, const juce::String&) override
+    {
+        return {};
+    }
+    juce::File file;
+};
+
+const Control* analog_control(int id)
+{
+    return ControlList::get().find_analog(id);
+}
+
+class Editing : public Connection
+{
+protected:
+    void command(juce::CommandID id) { main->perform(juce::ApplicationCommandTarget::InvocationInfo(id)); }
+
+    // The command's text as the menu shows it, with "(greyed)" when it is inactive.
+    juce::String menu_text(juce::CommandID id)
+    {
+        juce::ApplicationCommandInfo info(id);
+        main->getCommandInfo(id, info);
+        return info.shortName +
+               ((info.flags & juce::ApplicationCommandInfo::isDisabled) != 0 ? " (greyed)" : "");
+    }
+
+    // The settings messages the emulator received since the last clear: command
+    // byte and index.
+    std::set<std::pair<int, int>> settings_received() const
+    {
+        std::set<std::pair<int, int>> out;
+        for (const auto& m : controller->received())
+        {
+            const auto b = bytes(m);
+            if (b.size() > 7 && (b[5] == 0x05 || b[5] == 0x07 || b[5] == 0x09))
+                out.insert({b[5], b[6]});
+        }
+        return out;
+    }
+
+    // The settings messages that take the model from one document to the other:
+    // every record whose settings (names aside) differ.
+    static std::set<std::pair<int, int>> messages_between(const juce::String& from, const juce::String& to)
+    {
+        Model a(nullptr), b(nullptr);
+        EXPECT_TRUE(a.read(from));
+        EXPECT_TRUE(b.read(to));
+        std::set<std::pair<int, int>> out;
+        for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        {
+            const auto id = SettingId::from_slot(slot);
+            auto x = SettingValues::of(a, id);
+            x.name = SettingValues::of(b, id).name;
+            if (x == SettingValues::of(b, id))
+                continue;
+            const int cmd =
+                id.kind == SettingKind::ANALOG ? 0x07 : (id.kind == SettingKind::DIGITAL ? 0x05 : 0x09);
+            out.insert({cmd, id.index});
+        }
+        return out;
+    }
+
+    juce::String model_text() { return main->configuration()->write(); }
+    const juce::String& caption() { return main->panel_view()->caption(); }
+};
+} // namespace
+
+// Each kind of step undone and done again while connected: the model returns to
+// where it was and the controller receives exactly the settings that change.
+TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
+{
+    const auto folder = juce::File::createTempFile("editing");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto file = folder.getChildFile("live.zelta");
+    struct Case
+    {
+        const char* what;
+        std::function<void()> act;
+        const char* undo_text;
+        bool sent; // the step itself went to the controller
+    };
+    const Case cases[] = {
+        {"a field", [&] { main->configuration()->analog(5)->set_midi_channel(9); }, "Undo Knob 6 channel",
+         true},
+        {"a paste",
+         [&]
+         {
+             main->panel_view()->select_analog(3);
+             command(COPY_SETTINGS_COMMAND);
+             main->panel_view()->select_analog(5);
+             command(PASTE_SETTINGS_COMMAND);
+         },
+         "Undo paste onto Knob 6", true},
+        {"a bulk numbering", [&] { main->number_group(ControlGroup::KNOBS, 40, 2); },
+         "Undo numbering of knobs", true},
+        {"a bulk channel", [&] { main->set_group_channel(ControlGroup::BUTTONS, 12); },
+         "Undo MIDI channel of buttons", true},
+        {"a file opened",
+         [&]
+         {
+             Model other(nullptr);
+             ASSERT_TRUE(other.read(model_text()));
+             other.analog(0)->set_midi_channel(7);
+             other.digital(3)->set_toggle(true);
+             other.led(9)->set_number(100);
+             ASSERT_TRUE(file.replaceWithText(other.write()));
+             main->set_file_dialog(std::make_unique<OneFile>(file));
+             main->load();
+         },
+         "Undo open live.zelta", false},
+    };
+    ASSERT_TRUE(connect());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
+        const auto start = model_text();
+        c.act();
+        const auto after = model_text();
+        ASSERT_NE(start, after);
+        EXPECT_EQ(menu_text(UNDO_COMMAND), c.undo_text);
+        if (c.sent)
+        {
+            EXPECT_TRUE(pump_until([this] { return synced(); }));
+        }
+
+        controller->clear_received();
+        command(UNDO_COMMAND);
+        EXPECT_EQ(model_text(), start);
+        EXPECT_TRUE(pump_until([this] { return synced(); }))
+            << "the controller does not hold the undone values";
+        EXPECT_EQ(settings_received(), messages_between(after, start));
+        EXPECT_EQ(caption(), juce::String("Undone: ") +
+                                 juce::String(c.undo_text).fromFirstOccurrenceOf(" ", false, false));
+        EXPECT_EQ(menu_text(REDO_COMMAND),
+                  juce::String("Redo ") + juce::String(c.undo_text).fromFirstOccurrenceOf(" ", false, false));
+
+        controller->clear_received();
+        command(REDO_COMMAND);
+        EXPECT_EQ(model_text(), after);
+        EXPECT_TRUE(pump_until([this] { return synced(); }))
+            << "the controller does not hold the values redone";
+        EXPECT_EQ(settings_received(), messages_between(start, after));
+
+        // Back to the start for the next case; a reply that changes the model
+        // would end the history.
+        command(UNDO_COMMAND);
+        ASSERT_TRUE(pump_until([this] { return synced(); }));
+        main->edit_history()->clear();
+    }
+    folder.deleteRecursively();
+}
+
+TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
+{
+    ASSERT_TRUE(connect());
+    for (auto* pass : {+[](MainComponent& m) { m.load_all(); }, +[](MainComponent& m) { m.set_factory(); }})
+    {
+        main->configuration()->analog(5)->set_number(33);
+        EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo Knob 6 control ID");
+        pass(*main);
+        EXPECT_TRUE(
+            pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE && synced(); }));
+        EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
+        EXPECT_EQ(menu_text(REDO_COMMAND), "Redo (greyed)");
+    }
+
+    // Paste: greyed until something is copied, refused onto the other kind.
+    EXPECT_EQ(menu_text(PASTE_SETTINGS_COMMAND), "Paste Settings (greyed)");
+    main->panel_view()->select_analog(5);
+    command(COPY_SETTINGS_COMMAND);
+    EXPECT_EQ(caption(), "The settings of KNOB 6 were copied");
+    const auto before = model_text();
+    controller->clear_received();
+    main->panel_view()->select_digital(2);
+    command(PASTE_SETTINGS_COMMAND);
+    EXPECT_EQ(caption(), "The settings of a knob or slider cannot be pasted onto a button");
+    EXPECT_EQ(model_text(), before);
+    EXPECT_TRUE(settings_received().empty());
+    EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
+}
+
+TEST_F(Editing, ConflictsAreMarkedAndNamedWhileTheyLast)
+{
+    ASSERT_TRUE(connect());
+    auto* model = main->configuration();
+    const auto* knob_6 = analog_control(5);
+    const auto* knob_5 = analog_control(6);
+    const auto* button_3 = ControlList::get().find_digital(2);
+    main->panel_view()->select_analog(5);
+    auto* note = main->control_panel()->analog_editor();
+    EXPECT_FALSE(main->conflict_map().any());
+    EXPECT_EQ(note->note_text(), "");
+
+    // Knob 5 takes knob 6's message, one field at a time.
+    model->analog(6)->set_number(74);
+    EXPECT_FALSE(main->panel_view()->conflicted(knob_6));
+    model->analog(6)->set_midi_channel(3);
+    EXPECT_TRUE(main->panel_view()->conflicted(knob_6));
+    EXPECT_TRUE(main->panel_view()->conflicted(knob_5));
+    EXPECT_EQ(note->note_text(), "SAME AS KNOB 5");
+
+    // A button on the same message joins them.
+    model->digital(2)->set_mode(CC);
+    model->digital(2)->set_midi_channel(3);
+    model->digital(2)->set_number(74);
+    EXPECT_TRUE(main->panel_view()->conflicted(button_3));
+    EXPECT_EQ(note->note_text(), "SAME AS KNOB 5, BUTTON 3");
+
+    // Disabling and renumbering end them.
+    model->analog(6)->set_enabled(false);
+    EXPECT_FALSE(main->panel_view()->conflicted(knob_5));
+    EXPECT_EQ(note->note_text(), "SAME AS BUTTON 3");
+    model->digital(2)->set_number(75);
+    EXPECT_FALSE(main->panel_view()->conflicted(knob_6));
+    EXPECT_FALSE(main->panel_view()->conflicted(button_3));
+    EXPECT_EQ(note->note_text(), "");
+    EXPECT_FALSE(main->conflict_map().any());
+}
+
+// The picture shows what the controller sends, and with Follow Hardware selects
+// the control moved, unless a field holds typing not settled yet.
+TEST_F(Editing, ThePictureFollowsTheHardware)
+{
+    main->setSize(main->ideal_width(), main->ideal_height());
+    Host host(*main, main->ideal_width(), main->ideal_height());
+    ASSERT_TRUE(connect());
+    const auto* knob_5 = analog_control(6);
+    const auto* slider_1 = analog_control(0);
+    const auto* button_7 = ControlList::get().find_digital(6);
+    auto* view = main->panel_view();
+    EXPECT_FLOAT_EQ(view->position(knob_5), -1.0f);
+
+    controller->move_analog(6, 127);
+    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) >= 0.0f; }));
+    EXPECT_FLOAT_EQ(view->position(knob_5), 1.0f);
+    controller->move_analog(0, 0);
+    ASSERT_TRUE(pump_until([&] { return view->position(slider_1) == 0.0f; }));
+
+    // Button 7 toggles: lit from one press to the next.
+    controller->press_button(6);
+    ASSERT_TRUE(pump_until([&] { return view->lit(button_7); }));
+    controller->press_button(6);
+    ASSERT_TRUE(pump_until([&] { return !view->lit(button_7); }));
+    EXPECT_EQ(view->selected(), analog_control(0)) << "the selection moved without Follow Hardware";
+
+    // Follow Hardware, remembered in the user's settings.
+    const auto settings = juce::File::createTempFile("settings");
+    main->enable_auto_connect(std::make_unique<PortMemory>(settings));
+    EXPECT_EQ(menu_text(FOLLOW_COMMAND), "Follow Hardware");
+    command(FOLLOW_COMMAND);
+    EXPECT_TRUE(main->follows_hardware());
+    EXPECT_TRUE(PortMemory(settings).follow_hardware());
+    juce::ApplicationCommandInfo info(FOLLOW_COMMAND);
+    main->getCommandInfo(FOLLOW_COMMAND, info);
+    EXPECT_NE(info.flags & juce::ApplicationCommandInfo::isTicked, 0);
+
+    controller->move_analog(6, 64);
+    ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }));
+    controller->press_button(6);
+    ASSERT_TRUE(pump_until([&] { return view->selected() == button_7; }));
+
+    // A digit typed into the button's channel field holds the selection until
+    // the field is left.
+    auto* field = find<juce::TextEditor>(*main->control_panel()->digital_editor(), "MIDI_CHANNEL");
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(pump_until([&] { return field->hasKeyboardFocus(false); }));
+    EXPECT_TRUE(field->keyPressed(juce::KeyPress('5', 0, '5')));
+    controller->move_analog(6, 100);
+    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) > 0.7f; }));
+    EXPECT_EQ(view->selected(), button_7);
+    EXPECT_TRUE(field->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
+    ASSERT_TRUE(pump_until([&] { return !field->hasKeyboardFocus(false); }));
+    controller->move_analog(6, 30);
+    ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }));
+
+    command(FOLLOW_COMMAND);
+    EXPECT_FALSE(PortMemory(settings).follow_hardware());
+    settings.deleteFile();
+}
