@@ -1,5 +1,7 @@
-// Speed of the configuration file and of hit-testing the panel picture.
+// Speed of the configuration file, of hit-testing the panel picture and of the
+// conflict check that runs on every change.
 #include "layout/ControlList.h"
+#include "model/ConflictMap.h"
 #include "model/Model.h"
 
 #include "BenchSupport.h"
@@ -57,6 +59,23 @@ void layout_find_every_pixel(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * 1100 * 438);
 }
 BENCHMARK(layout_find_every_pixel)->Unit(benchmark::kMillisecond);
+
+// Every conflict of a full model found anew, as after each change: the model as
+// filled above (analog controls apart, every button on one message) and the
+// default one (every control on one message).
+void conflict_map_update(benchmark::State& state)
+{
+    Model model(nullptr);
+    if (state.range(0) != 0)
+        fill(model);
+    ConflictMap map;
+    for (auto _ : state)
+    {
+        map.update(model);
+        benchmark::DoNotOptimize(map.any());
+    }
+}
+BENCHMARK(conflict_map_update)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 } // namespace
 
 int main(int argc, char** argv)

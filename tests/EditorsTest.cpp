@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "views/AnalogEditor.h"
+#include "views/BulkEditor.h"
 #include "views/DigitalEditor.h"
 #include "views/LEDEditor.h"
 
@@ -403,4 +404,63 @@ TEST(AnalogEditor, TypingWithRealKeys)
     EXPECT_EQ(f.writes.log, (Log{"ch12 n1 0-127", "ch12 n2 0-127", "ch12 n20 0-127", "ch12 n127 0-127"}));
     EXPECT_EQ(focused(), &f.field("INDEX"));
     EXPECT_EQ(f.text("INDEX"), "127");
+}
+
+// The bulk edits' fields clamp what is typed as the control editors do, and the
+// buttons report the group and the values shown.
+TEST(BulkEditor, TypedValuesAreClampedAndTheButtonsReportThem)
+{
+    BulkEditor bulk;
+    Host host(bulk, bulk.getWidth() + 20, bulk.getHeight() + 20);
+    struct Case
+    {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"MIDI_CHANNEL", "0", "1"}, {"MIDI_CHANNEL", "17", "16"}, {"MIDI_CHANNEL", "9", "9"},
+        {"FIRST", "200", "127"},    {"FIRST", "0", "0"},          {"STEP", "0", "1"},
+        {"STEP", "128", "127"},     {"STEP", "4", "4"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(juce::String(c.field) + " " + c.typed);
+        auto* field = find<juce::TextEditor>(bulk, c.field);
+        ASSERT_NE(field, nullptr);
+        field->grabKeyboardFocus();
+        field->selectAll();
+        type(*field, c.typed);
+        EXPECT_EQ(field->getText(), c.shown);
+    }
+
+    std::vector<juce::String> reports;
+    bulk.on_channel = [&](ControlGroup g, int channel)
+    { reports.push_back(ControlGroups::words(g) + " " + juce::String(channel)); };
+    bulk.on_number = [&](ControlGroup g, int first, int step)
+    { reports.push_back(ControlGroups::words(g) + " " + juce::String(first) + " " + juce::String(step)); };
+    int closed = 0;
+    bulk.on_close = [&] { ++closed; };
+
+    // The group box steps through its choices with clicks.
+    auto* group = find<SelectionBox>(bulk, "GROUP");
+    ASSERT_NE(group, nullptr);
+    click(*group);
+    click(*group);
+    EXPECT_EQ(group->text(), "SLIDERS");
+    for (auto* b : bulk.getChildren())
+        if (auto* button = dynamic_cast<juce::TextButton*>(b))
+            click(*button);
+    EXPECT_EQ(reports, (std::vector<juce::String>{"sliders 9", "sliders 0 4"}));
+    EXPECT_EQ(closed, 1);
+
+    // An emptied field counts as its lowest value; Return in it does what its
+    // row's button does.
+    auto* channel = find<juce::TextEditor>(bulk, "MIDI_CHANNEL");
+    channel->grabKeyboardFocus();
+    channel->selectAll();
+    type(*channel, "");
+    press(*channel, juce::KeyPress::returnKey);
+    ASSERT_TRUE(pump_until([&] { return reports.size() == 3; }));
+    EXPECT_EQ(reports.back(), "sliders 1");
 }

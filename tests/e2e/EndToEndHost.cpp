@@ -481,6 +481,26 @@ juce::String EndToEndHost::reply(const juce::String& command)
         }
         return "?";
     }
+    if (verb == "conflicts")
+    {
+        // The controls marked as sending the same message as another, in the
+        // layout's order.
+        const auto& layout = ControlList::get();
+        juce::StringArray names;
+        for (int id = 0; id < layout.analog_count() + layout.digital_count(); ++id)
+        {
+            const auto* control = id < layout.analog_count()
+                                      ? layout.find_analog(id)
+                                      : layout.find_digital(id - layout.analog_count());
+            if (control != nullptr && main->panel_view()->conflicted(control))
+                names.add(control->name());
+        }
+        return names.joinIntoString(",");
+    }
+    if (verb == "note")
+        return main->control_panel()->analog_editor()->note_text();
+    if (verb == "follow")
+        return main->follows_hardware() ? "1" : "0";
     if (verb == "unplug")
     {
         controller.reset();

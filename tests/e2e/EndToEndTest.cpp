@@ -22,6 +22,9 @@ constexpr int CONTENT_HEIGHT = 626;
 // The panel picture sits 6 pixels into the content.
 constexpr int PICTURE_X = 6;
 constexpr int PICTURE_Y = 6;
+// The menu bar lies right above the content; its "Edit" and "Device" titles are here.
+constexpr int EDIT_MENU_X = 66;
+constexpr int DEVICE_MENU_X = 119;
 
 // A settings message as the controller expects it, in hex as the host reports it.
 juce::String settings_message(int command, int index, std::initializer_list<int> payload)
@@ -818,14 +821,14 @@ TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
     type_into("analog.MIDI_CHANNEL", "4");
     ASSERT_TRUE(host->wait_for("emu current analog " + juce::String(knob), settings(3)));
 
-    // "Device" is the second title of the menu bar, which lies right above the
-    // content; its "Save to Device" commits the controller's settings.
+    // The menu bar lies right above the content; "Device"'s "Save to Device"
+    // commits the controller's settings.
     const auto stored = "emu stored analog " + juce::String(knob);
     for (int attempt = 0; attempt < 3 && host->ask(stored) != settings(3); ++attempt)
     {
         close_menus();
         ASSERT_TRUE(x.focus_window("ZELTA Editor"));
-        click_at(73, -12);
+        click_at(DEVICE_MENU_X, -12);
         const auto menu =
             host->ask_until("menu", [](const juce::String& r) { return r.contains("Save to Device"); });
         if (menu.contains("Save to Device") && pick_from_menu(menu, "Save to Device"))
@@ -1076,4 +1079,94 @@ TEST_F(EndToEnd, ReconnectsByItselfWhenTheControllerIsPluggedBackIn)
     EXPECT_EQ(host->ask("state"), "2");
     screenshot_until("reconnected",
                      [](const juce::Image& shot) { return near(shot.getPixelAt(2, 2), DARK_COLOUR); });
+}
+
+TEST_F(EndToEnd, UndoConflictsAndTheLivePictureInTheRealWindow)
+{
+    // Button 1 toggles: it stays lit from one press to the next.
+    set_emulator("digital", 0, {0x00, 0x11, 36, 127, 0});
+    connect_to_zelta();
+    const auto* knob_1 = control_named("Knob 1");
+    const auto* knob_2 = control_named("Knob 2");
+    const auto* knob_5 = control_named("Knob 5");
+    const auto* knob_3 = control_named("Knob 3");
+    const auto emu = [](const Control* c) { return "emu current analog " + juce::String(c->id()); };
+    const auto settings = [](int channel_byte, int number)
+    { return juce::String(channel_byte) + " 2 " + juce::String(number) + " 0 127"; };
+    const int number_1 = 0x10 + knob_1->id();
+    const int number_2 = 0x10 + knob_2->id();
+
+    // ctrl+z in the field just typed into takes the change back, on the controller too.
+    click_control("Knob 1");
+    type_into("analog.MIDI_CHANNEL", "4");
+    ASSERT_TRUE(host->wait_for(emu(knob_1), settings(3, number_1)));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    ASSERT_TRUE(host->wait_for(emu(knob_1), settings(0, number_1)));
+    EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "1"));
+    EXPECT_TRUE(caption_shown("Undone: Knob 1 channel"));
+    ASSERT_TRUE(x.key("ctrl+shift+z"));
+    ASSERT_TRUE(host->wait_for(emu(knob_1), settings(3, number_1)));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    ASSERT_TRUE(host->wait_for(emu(knob_1), settings(0, number_1)));
+
+    // Knob 2 given knob 1's number: both marked, and its editor names knob 1.
+    click_control("Knob 2");
+    type_into("analog.INDEX", juce::String(number_1));
+    ASSERT_TRUE(host->wait_for(emu(knob_2), settings(0, number_1)));
+    ASSERT_TRUE(host->wait_for("conflicts", "Knob 2,Knob 1"));
+    EXPECT_EQ(host->ask("note"), "SAME AS KNOB 1");
+    // Return settles the field: the typing is over.
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "MIN_VALUE"));
+
+    // The emulator turns knob 3 all the way, pushes slider 1 up and presses
+    // button 1: the picture shows them so.
+    ASSERT_EQ(host->ask("move " + juce::String(knob_3->id()) + " 127"), "ok");
+    ASSERT_EQ(host->ask("move " + juce::String(control_named("Slider 1")->id()) + " 110"), "ok");
+    ASSERT_EQ(host->ask("press 0"), "ok");
+    const auto pad = control_named("Button 1")->image_rectangle().getCentre();
+    const auto centre = [](const Control* c)
+    {
+        const auto p = c->display_position();
+        return juce::Point<int>(PICTURE_X + p.getX(), PICTURE_Y + p.getY());
+    };
+    const auto badge = [](const Control* c)
+    {
+        const auto area = c->image_rectangle();
+        return juce::Point<int>(PICTURE_X + area.getX() + 8, PICTURE_Y + area.getY() + 3);
+    };
+    const auto shown = [&](const juce::Image& shot)
+    {
+        const auto c = centre(knob_3);
+        const auto a = badge(knob_1);
+        const auto b = badge(knob_2);
+        return near(shot.getPixelAt(c.x + 6, c.y + 6), WHITE_COLOUR, 40) &&
+               !near(shot.getPixelAt(c.x - 6, c.y + 6), WHITE_COLOUR, 40) &&
+               near(shot.getPixelAt(a.x, a.y), PINK_COLOUR) && near(shot.getPixelAt(b.x, b.y), PINK_COLOUR) &&
+               !near(shot.getPixelAt(badge(knob_5).x, badge(knob_5).y), PINK_COLOUR) &&
+               near(shot.getPixelAt(PICTURE_X + pad.x, PICTURE_Y + pad.y), PINK_COLOUR, 40);
+    };
+    EXPECT_TRUE(shown(screenshot_until("editing", shown)));
+
+    // Taking the number back ends the conflict.
+    type_into("analog.INDEX", juce::String(number_2));
+    ASSERT_TRUE(host->wait_for("conflicts", ""));
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "MIN_VALUE"));
+
+    // "Follow Hardware" from the Edit menu: moving knob 5 selects it.
+    for (int attempt = 0; attempt < 3 && host->ask("follow") != "1"; ++attempt)
+    {
+        close_menus();
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+        click_at(EDIT_MENU_X, -12);
+        const auto menu =
+            host->ask_until("menu", [](const juce::String& r) { return r.contains("Follow Hardware"); });
+        if (menu.contains("Follow Hardware") && pick_from_menu(menu, "Follow Hardware"))
+            host->wait_for("follow", "1");
+    }
+    ASSERT_EQ(host->ask("follow"), "1");
+    close_menus();
+    ASSERT_EQ(host->ask("move " + juce::String(knob_5->id()) + " 64"), "ok");
+    EXPECT_TRUE(host->wait_for("selected", "Knob 5"));
 }
