@@ -177,6 +177,8 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
     // Every reply starts with '>': the pipe does not carry an empty message.
     const auto answer = ">" + owner.reply(message.toString());
     sendMessage(juce::MemoryBlock(answer.toRawUTF8(), answer.getNumBytesAsUTF8()));
+    if (auto* peer = owner.main_window() != nullptr ? owner.main_window()->getPeer() : nullptr)
+        owner.waker.wake(peer->getNativeHandle());
 }
 
 // Commands (words separated by spaces; "?" replies mean: not understood):

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QueueWaker.h"
 #include "VirtualController.h"
 #include "app/ZELTAApp.h"
 #include "device/VirtualMIDIPorts.h"
@@ -73,4 +74,7 @@ private:
 
     std::unique_ptr<Pipe> pipe;
     std::unique_ptr<CaptionLog> captions;
+    // After every answer: a round trip made while answering may have left an
+    // event of the test's waiting in the framework's queue.
+    QueueWaker waker;
 };
