@@ -648,10 +648,10 @@ bool MainComponent::perform(const InvocationInfo& info)
             try_demo();
             return true;
         case UNDO_COMMAND:
-            undo();
+            undo_step();
             return true;
         case REDO_COMMAND:
-            redo();
+            redo_step();
             return true;
         case COPY_SETTINGS_COMMAND:
             copy_settings();
@@ -793,7 +793,7 @@ void MainComponent::on_about_closed()
     about_dialog->setVisible(false);
 }
 
-bool MainComponent::undo()
+bool MainComponent::undo_step()
 {
     const auto name = history->undo_name();
     if (!history->undo())
@@ -802,7 +802,7 @@ bool MainComponent::undo()
     return true;
 }
 
-bool MainComponent::redo()
+bool MainComponent::redo_step()
 {
     const auto name = history->redo_name();
     if (!history->redo())

@@ -136,8 +136,8 @@ public:
     DialogComponent* send_prompt() { return send_dialog.get(); }
     // The Edit menu. Undo and redo take back or do again the user's last step
     // through the model, so the controller receives the values while connected.
-    bool undo();
-    bool redo();
+    bool undo_step();
+    bool redo_step();
     EditHistory* edit_history() { return history.get(); }
     // Copies the selected control's settings, name aside.
     void copy_settings();
