@@ -202,7 +202,12 @@ TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
 
 TEST_F(Editing, ConflictsAreMarkedAndNamedWhileTheyLast)
 {
+    // The defaults the editor starts with put every control on one message:
+    // no configuration of the user's, nothing marked.
+    EXPECT_FALSE(main->panel_view()->conflicted(analog_control(5)));
+    EXPECT_FALSE(main->conflict_map().any());
     ASSERT_TRUE(connect());
+    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }));
     auto* model = main->configuration();
     const auto* knob_6 = analog_control(5);
     const auto* knob_5 = analog_control(6);

@@ -465,6 +465,11 @@ TEST(ConflictMap, FindsControlsThatSendTheSameMessage)
     }
     EXPECT_EQ(EditTexts::conflict({{SettingKind::ANALOG, 6}, {SettingKind::DIGITAL, 2}}),
               "SAME AS KNOB 5, BUTTON 3");
+    EXPECT_EQ(EditTexts::conflict({{SettingKind::ANALOG, 6},
+                                   {SettingKind::ANALOG, 5},
+                                   {SettingKind::ANALOG, 4},
+                                   {SettingKind::DIGITAL, 2}}),
+              "SAME AS KNOB 5, KNOB 6 AND 2 MORE");
 }
 
 // The control a message belongs to, as the monitor and the live picture see it.

@@ -43,10 +43,13 @@ juce::String EditTexts::conflict(const std::vector<SettingId>& others)
 {
     if (others.empty())
         return {};
+    // Two names fit the editor's line; more are counted.
     juce::StringArray names;
-    for (const auto id : others)
-        names.add(DiffTexts::name(id).toUpperCase());
-    return "SAME AS " + names.joinIntoString(", ");
+    for (size_t i = 0; i < others.size() && i < 2; ++i)
+        names.add(DiffTexts::name(others[i]).toUpperCase());
+    const auto more =
+        others.size() > 2 ? " AND " + juce::String(others.size() - 2) + " MORE" : juce::String();
+    return "SAME AS " + names.joinIntoString(", ") + more;
 }
 
 juce::String EditTexts::control(bool analog, int index)

@@ -17,7 +17,7 @@ public:
     static juce::String part(SettingPart part);
     // The step of one part of one setting: "Knob 6 channel", "LED 3 Ableton mode".
     static juce::String step(SettingId id, SettingPart part);
-    // "SAME AS KNOB 7, BUTTON 3"; empty for none.
+    // "SAME AS KNOB 7, BUTTON 3", "SAME AS KNOB 7, KNOB 8 AND 2 MORE"; empty for none.
     static juce::String conflict(const std::vector<SettingId>& others);
     // The name a control's settings go by in captions: "KNOB 6", "BUTTON 3".
     static juce::String control(bool analog, int index);

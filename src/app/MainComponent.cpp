@@ -374,7 +374,8 @@ void MainComponent::changed(SettingId id)
 
 void MainComponent::update_conflicts()
 {
-    conflicts.update(*model);
+    if (configured)
+        conflicts.update(*model);
     const auto& layout = ControlList::get();
     for (int i = 0; i < Model::ANALOG_COUNT; ++i)
         editor->set_conflict(layout.find_analog(i), !conflicts.with({SettingKind::ANALOG, i}).empty());
@@ -412,6 +413,11 @@ void MainComponent::on_sync_progress()
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
+    if (!configured && result.pass != SyncPass::COMPARE)
+    {
+        configured = true;
+        update_conflicts();
+    }
     if (result.pass == SyncPass::COMPARE)
     {
         compared(result);
@@ -697,6 +703,7 @@ void MainComponent::load()
     panel->refresh();
     history->replaced("open " + file.getFileName());
     sync->on_model_replaced();
+    configured = true;
     update_conflicts();
     // Opening sends nothing; when the file's settings are not all on the
     // controller, the caption says how to send them.

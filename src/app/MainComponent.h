@@ -214,7 +214,8 @@ public:
 private:
     void route(int channel, Mode mode, int number, int value, bool note_off);
     void globalFocusChanged(juce::Component* focused) override;
-    // Marks the controls that collide, and names them in the selected editor.
+    // Marks the controls that collide, and names them in the selected editor;
+    // none until the model holds a configuration.
     void update_conflicts();
     bool dialog_showing() const;
     std::vector<SettingId> group_settings(ControlGroup group) const;
@@ -274,6 +275,10 @@ private:
     std::unique_ptr<EditHistory> history;
     SettingsClipboard clipboard;
     ConflictMap conflicts;
+    // Whether the model holds a configuration (read from a controller or a
+    // file): the defaults it starts with put every control on one message, which
+    // is no conflict of the user's.
+    bool configured = false;
     bool follow = false;
     PingTimer ping_timer{this};
     juce::File current_file;
