@@ -501,6 +501,8 @@ juce::String EndToEndHost::reply(const juce::String& command)
     }
     if (verb == "note")
         return main->control_panel()->analog_editor()->note_text();
+    if (verb == "bulk")
+        return main->bulk_prompt()->isVisible() ? "1" : "0";
     if (verb == "follow")
         return main->follows_hardware() ? "1" : "0";
     if (verb == "unplug")

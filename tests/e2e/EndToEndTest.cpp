@@ -1154,6 +1154,15 @@ TEST_F(EndToEnd, UndoConflictsAndTheLivePictureInTheRealWindow)
     ASSERT_TRUE(x.key("Return"));
     ASSERT_TRUE(host->wait_for("focus", "MIN_VALUE"));
 
+    // Ctrl+B: the bulk edits' dialog, its channel field ready for typing;
+    // Escape closes it.
+    ASSERT_TRUE(x.key("ctrl+b"));
+    ASSERT_TRUE(host->wait_for("bulk", "1"));
+    ASSERT_TRUE(host->wait_for("focus", "MIDI_CHANNEL"));
+    screenshot("bulk-edit");
+    ASSERT_TRUE(x.key("Escape"));
+    ASSERT_TRUE(host->wait_for("bulk", "0"));
+
     // "Follow Hardware" from the Edit menu: moving knob 5 selects it.
     for (int attempt = 0; attempt < 3 && host->ask("follow") != "1"; ++attempt)
     {
