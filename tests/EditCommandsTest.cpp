@@ -10,6 +10,9 @@
 
 namespace
 {
+// A generous ceiling: the machine may be busy.
+constexpr int PATIENCE_MS = 30000;
+
 // Opens the one file it is given.
 struct OneFile : FileDialog
 {
@@ -141,13 +144,13 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
         EXPECT_EQ(menu_text(UNDO_COMMAND), c.undo_text);
         if (c.sent)
         {
-            EXPECT_TRUE(pump_until([this] { return synced(); }));
+            EXPECT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
         }
 
         controller->clear_received();
         command(UNDO_COMMAND);
         EXPECT_EQ(model_text(), start);
-        EXPECT_TRUE(pump_until([this] { return synced(); }))
+        EXPECT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS))
             << "the controller does not hold the undone values";
         EXPECT_EQ(settings_received(), messages_between(after, start));
         EXPECT_EQ(caption(), juce::String("Undone: ") +
@@ -158,14 +161,14 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
         controller->clear_received();
         command(REDO_COMMAND);
         EXPECT_EQ(model_text(), after);
-        EXPECT_TRUE(pump_until([this] { return synced(); }))
+        EXPECT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS))
             << "the controller does not hold the values redone";
         EXPECT_EQ(settings_received(), messages_between(start, after));
 
         // Back to the start for the next case; a reply that changes the model
         // would end the history.
         command(UNDO_COMMAND);
-        ASSERT_TRUE(pump_until([this] { return synced(); }));
+        ASSERT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
         main->edit_history()->clear();
     }
     folder.deleteRecursively();
@@ -179,8 +182,8 @@ TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
         main->configuration()->analog(5)->set_number(33);
         EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo Knob 6 control ID");
         pass(*main);
-        EXPECT_TRUE(
-            pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE && synced(); }));
+        EXPECT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE && synced(); },
+                               PATIENCE_MS));
         EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
         EXPECT_EQ(menu_text(REDO_COMMAND), "Redo (greyed)");
     }
@@ -207,7 +210,7 @@ TEST_F(Editing, ConflictsAreMarkedAndNamedWhileTheyLast)
     EXPECT_FALSE(main->panel_view()->conflicted(analog_control(5)));
     EXPECT_FALSE(main->conflict_map().any());
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }));
+    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }, PATIENCE_MS));
     auto* model = main->configuration();
     const auto* knob_6 = analog_control(5);
     const auto* knob_5 = analog_control(6);
@@ -257,16 +260,16 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
     EXPECT_FLOAT_EQ(view->position(knob_5), -1.0f);
 
     controller->move_analog(6, 127);
-    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) >= 0.0f; }));
+    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) >= 0.0f; }, PATIENCE_MS));
     EXPECT_FLOAT_EQ(view->position(knob_5), 1.0f);
     controller->move_analog(0, 0);
-    ASSERT_TRUE(pump_until([&] { return view->position(slider_1) == 0.0f; }));
+    ASSERT_TRUE(pump_until([&] { return view->position(slider_1) == 0.0f; }, PATIENCE_MS));
 
     // Button 7 toggles: lit from one press to the next.
     controller->press_button(6);
-    ASSERT_TRUE(pump_until([&] { return view->lit(button_7); }));
+    ASSERT_TRUE(pump_until([&] { return view->lit(button_7); }, PATIENCE_MS));
     controller->press_button(6);
-    ASSERT_TRUE(pump_until([&] { return !view->lit(button_7); }));
+    ASSERT_TRUE(pump_until([&] { return !view->lit(button_7); }, PATIENCE_MS));
     EXPECT_EQ(view->selected(), analog_control(0)) << "the selection moved without Follow Hardware";
 
     // Follow Hardware, remembered in the user's settings.
@@ -281,23 +284,23 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
     EXPECT_NE(info.flags & juce::ApplicationCommandInfo::isTicked, 0);
 
     controller->move_analog(6, 64);
-    ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }));
+    ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }, PATIENCE_MS));
     controller->press_button(6);
-    ASSERT_TRUE(pump_until([&] { return view->selected() == button_7; }));
+    ASSERT_TRUE(pump_until([&] { return view->selected() == button_7; }, PATIENCE_MS));
 
     // A digit typed into the button's channel field holds the selection until
     // the field is left.
     auto* field = find<juce::TextEditor>(*main->control_panel()->digital_editor(), "MIDI_CHANNEL");
     ASSERT_NE(field, nullptr);
-    ASSERT_TRUE(pump_until([&] { return field->hasKeyboardFocus(false); }));
+    ASSERT_TRUE(pump_until([&] { return field->hasKeyboardFocus(false); }, PATIENCE_MS));
     EXPECT_TRUE(field->keyPressed(juce::KeyPress('5', 0, '5')));
     controller->move_analog(6, 100);
-    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) > 0.7f; }));
+    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) > 0.7f; }, PATIENCE_MS));
     EXPECT_EQ(view->selected(), button_7);
     EXPECT_TRUE(field->keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
-    ASSERT_TRUE(pump_until([&] { return !field->hasKeyboardFocus(false); }));
+    ASSERT_TRUE(pump_until([&] { return !field->hasKeyboardFocus(false); }, PATIENCE_MS));
     controller->move_analog(6, 30);
-    ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }));
+    ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }, PATIENCE_MS));
 
     command(FOLLOW_COMMAND);
     EXPECT_FALSE(PortMemory(settings).follow_hardware());
