@@ -14,6 +14,10 @@ ZELTA_PACKAGES=(
     alsa-utils qemu-system-x86 busybox-static kmod xz-utils
 )
 
+# The cross-build for Windows (scripts/build-windows.sh): the MinGW-w64 compilers,
+# zlib for them, and what unpacks Debian's source packages.
+ZELTA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev perl)
+
 zelta_install_packages()
 {
     local missing=()
