@@ -455,7 +455,10 @@ TEST(ConflictMap, FindsControlsThatSendTheSameMessage)
         EXPECT_TRUE(map.with(LED_1).empty());
         // The relation goes both ways.
         for (const auto other : map.with(KNOB_6))
-            EXPECT_EQ(slots(map.with(other)).contains(juce::String(KNOB_6.slot())), true);
+        {
+            const auto& back = map.with(other);
+            EXPECT_NE(std::find(back.begin(), back.end(), KNOB_6), back.end()) << other.slot();
+        }
 
         // Taking the change back ends the conflict.
         Edited fresh;

@@ -869,14 +869,23 @@ std::vector<SettingId> MainComponent::group_settings(ControlGroup group) const
     return ids;
 }
 
+namespace
+{
+// The group's words opening a caption: "Knobs", "All controls".
+juce::String group_caption(ControlGroup group)
+{
+    const auto words = ControlGroups::words(group);
+    return words.substring(0, 1).toUpperCase() + words.substring(1);
+}
+} // namespace
+
 void MainComponent::set_group_channel(ControlGroup group, int channel)
 {
     const int c = juce::jlimit(1, 16, channel);
     history->begin_step("MIDI channel of " + ControlGroups::words(group));
     BulkEdit::set_channel(*model, group_settings(group), c);
     history->end_step();
-    set_caption(ControlGroups::words(group).substring(0, 1).toUpperCase() +
-                ControlGroups::words(group).substring(1) + " now send on MIDI channel " + juce::String(c));
+    set_caption(group_caption(group) + " now send on MIDI channel " + juce::String(c));
 }
 
 void MainComponent::number_group(ControlGroup group, int first, int step)
@@ -884,9 +893,8 @@ void MainComponent::number_group(ControlGroup group, int first, int step)
     history->begin_step("numbering of " + ControlGroups::words(group));
     BulkEdit::number(*model, group_settings(group), first, step);
     history->end_step();
-    set_caption(ControlGroups::words(group).substring(0, 1).toUpperCase() +
-                ControlGroups::words(group).substring(1) + " numbered from " + juce::String(first) +
-                " in steps of " + juce::String(step));
+    set_caption(group_caption(group) + " numbered from " + juce::String(first) + " in steps of " +
+                juce::String(step));
 }
 
 void MainComponent::set_follow_hardware(bool follow_now)

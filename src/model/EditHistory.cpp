@@ -72,12 +72,14 @@ void EditHistory::on_change(SettingId id, bool users)
     const auto after = SettingValues::of(model, id);
     if (before == after)
         return;
+    known[(size_t)id.slot()] = after;
     if (!users)
     {
-        clear();
+        // Every other record is still as last seen: only the steps go.
+        manager.clearUndoHistory();
+        last.reset();
         return;
     }
-    known[(size_t)id.slot()] = after;
     if (grouping)
     {
         if (!group_open)
