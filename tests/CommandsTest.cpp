@@ -1,5 +1,6 @@
 #include "ConnectionFixture.h"
 #include "DemoController.h"
+#include "FileFaults.h"
 
 #include "app/Commands.h"
 #include "app/MainWindow.h"
@@ -11,12 +12,6 @@
 
 #include <deque>
 #include <vector>
-
-#include <sys/fsuid.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-#include <csignal>
 
 namespace
 {
@@ -535,55 +530,10 @@ TEST_F(Commands, AFailedSaveShowsTheFailureAndKeepsTheRememberedFile)
     EXPECT_FALSE(blocker.isDirectory());
 }
 
-// Writes that go past a size limit fail, as on a full disk; the limit and the
-// signal it raises are restored when the guard goes.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &previous);
-        rlimit limited = previous;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previous_handler);
-    }
-
-private:
-    rlimit previous{};
-    void (*previous_handler)(int) = nullptr;
-};
-
-// Makes a folder unwritable for this thread: read-only permissions, and, since
-// root passes over permissions, this thread's file-system identity taken from an
-// ordinary user for as long as the guard lives.
-class UnwritableFolder
-{
-public:
-    explicit UnwritableFolder(const juce::File& dir) : folder(dir)
-    {
-        folder.setReadOnly(true);
-        if (geteuid() == 0)
-            setfsuid(65534);
-    }
-    ~UnwritableFolder()
-    {
-        if (geteuid() == 0)
-            setfsuid(0);
-        folder.setReadOnly(false);
-    }
-
-private:
-    juce::File folder;
-};
-
 TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
 {
+    if (!file_faults::available())
+        GTEST_SKIP() << "makes writes fail with the POSIX process limits";
     const auto file = folder.getChildFile("kept.zelta");
     dialog->answers.push_back(file);
     invoke(SAVE_AS_COMMAND, MENU);
@@ -603,12 +553,12 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
         ASSERT_NE(text(), old_text);
         clear_caption();
         {
-            std::unique_ptr<FileSizeLimit> full;
-            std::unique_ptr<UnwritableFolder> locked;
+            std::unique_ptr<file_faults::SizeLimit> full;
+            std::unique_ptr<file_faults::UnwritableFolder> locked;
             if (failure == FULL_DISK)
-                full = std::make_unique<FileSizeLimit>(512);
+                full = std::make_unique<file_faults::SizeLimit>(512);
             else
-                locked = std::make_unique<UnwritableFolder>(folder);
+                locked = std::make_unique<file_faults::UnwritableFolder>(folder);
             main->save(false);
         }
         EXPECT_EQ(caption(), SAVE_FAILED);
@@ -942,6 +892,8 @@ protected:
 
     void SetUp() override
     {
+        if (!xdotool_reaches_windows())
+            GTEST_SKIP() << "sends its keys through the X server with xdotool";
         ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
         controller = std::make_unique<VirtualController>(*ports, "ZELTA");
         window = std::make_unique<MainWindow>(ports);

@@ -386,6 +386,8 @@ TEST(ButtonAndLEDEditors, AFieldEmptiedWithBackspaceIsReplacedByWhatIsTypedNext)
 // Real key events from the X server to the focused window, as a user types them.
 TEST(AnalogEditor, TypingWithRealKeys)
 {
+    if (!xdotool_reaches_windows())
+        GTEST_SKIP() << "sends its keys through the X server with xdotool";
     Fixture<AnalogEditor> f;
     f.editor.begin_edit(5, f.model.analog(5));
     pump();

@@ -7,6 +7,13 @@
 
 namespace ui_test
 {
+// Whether real key and pointer events can be sent through an X server with
+// xdotool: not where the tests run as Windows programs.
+inline bool xdotool_reaches_windows()
+{
+    return (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Linux) != 0;
+}
+
 // Runs the message loop for a while, so that posted reports (text fields report
 // changes, Return and focus loss asynchronously) and timers are delivered.
 inline void pump(int milliseconds = 30)

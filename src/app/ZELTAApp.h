@@ -2,6 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "chrome/CustomLookAndFeel.h"
+#include "chrome/RepaintFallback.h"
 
 // The application object the framework starts: installs the look and feel, builds
 // the main window, shows it on initialise and hides it on shutdown.
@@ -32,4 +33,7 @@ private:
     // The default look and feel from before the window exists until after it is gone.
     CustomLookAndFeel look_and_feel;
     std::unique_ptr<MainWindow> window;
+    // Every window of the program keeps painting where the display sends no
+    // vertical blanks.
+    RepaintFallback repaints;
 };
