@@ -12,14 +12,5 @@ source "$ZELTA_ROOT/scripts/packages.sh"
 ZELTA_PACKAGES+=("${ZELTA_WINDOWS_PACKAGES[@]}")
 zelta_install_packages
 
-ZELTA_WINDOWS_DEPS=$("$ZELTA_ROOT/scripts/windows-deps.sh")
-export ZELTA_WINDOWS_DEPS
-
-# The framework's CMake package is the build machine's, outside the target's root.
-juce_dir=$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig.cmake$' | head -n 1)")
-
-cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/windows" \
-    -DCMAKE_TOOLCHAIN_FILE="$ZELTA_ROOT/cmake/mingw-w64-x86_64.cmake" -DJUCE_DIR="$juce_dir" \
-    -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$ZELTA_ROOT/build/windows" -j2 --target zelta_editor zelta_cli
+zelta_build_windows zelta_editor zelta_cli
 find "$ZELTA_ROOT/build/windows" -name '*.exe' -path '*ZELTA Editor*' -o -name 'zelta-cli.exe' | sort

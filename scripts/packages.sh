@@ -15,8 +15,8 @@ ZELTA_PACKAGES=(
 )
 
 # The cross-build for Windows (scripts/build-windows.sh): the MinGW-w64 compilers,
-# zlib for them, and what unpacks Debian's source packages.
-ZELTA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev perl)
+# zlib for them, and what unpacks Debian's source packages; Wine runs its tests.
+ZELTA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev perl wine wine64)
 
 zelta_install_packages()
 {
@@ -65,4 +65,23 @@ zelta_build_fuzzers()
     CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
     cmake --build "$ZELTA_ROOT/build/fuzz" -j2 --target dispatch_fuzz model_read_fuzz model_fuzz_seeds
+}
+
+# Cross-builds the given targets (all when none are given) for 64-bit Windows in
+# build/windows, with two jobs: the image libraries come from the cache that
+# scripts/windows-deps.sh fills, the framework's CMake package from this machine.
+zelta_build_windows()
+{
+    ZELTA_WINDOWS_DEPS=$("$ZELTA_ROOT/scripts/windows-deps.sh")
+    export ZELTA_WINDOWS_DEPS
+    local juce_dir
+    juce_dir=$(dirname "$(dpkg -L juce-modules-source | grep '/JUCEConfig.cmake$' | head -n 1)")
+    cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/windows" \
+        -DCMAKE_TOOLCHAIN_FILE="$ZELTA_ROOT/cmake/mingw-w64-x86_64.cmake" -DJUCE_DIR="$juce_dir" \
+        -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=OFF >/dev/null
+    if [ $# -eq 0 ]; then
+        cmake --build "$ZELTA_ROOT/build/windows" -j2
+    else
+        cmake --build "$ZELTA_ROOT/build/windows" -j2 --target "$@"
+    fi
 }

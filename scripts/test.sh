@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, and runs them all under a virtual X server. Two
+# UndefinedBehaviorSanitizer, and runs them all under a virtual X server. Three
 # more builds feed that run: the MIDI link's tests with ThreadSanitizer
-# (build/tsan) and the fuzzers with clang (build/fuzz: the link's dispatch and
-# the configuration file reader), each of which runs for a bounded time as one of
-# the tests.
+# (build/tsan), the fuzzers with clang (build/fuzz: the link's dispatch and the
+# configuration file reader), each of which runs for a bounded time as one of
+# the tests, and the program with its tests cross-built for Windows
+# (build/windows), run under Wine.
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
 
+ZELTA_PACKAGES+=("${ZELTA_WINDOWS_PACKAGES[@]}")
 zelta_install_packages
+
+# The Windows build with its tests, run under Wine among the tests below.
+zelta_build_windows
 
 fuzz_build="$ZELTA_ROOT/build/fuzz"
 zelta_build_fuzzers
@@ -21,7 +26,8 @@ cmake --build "$tsan_build" -j2 --target device_tests
 
 zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON \
     -DZELTA_FUZZERS_DIR="$fuzz_build/tests/fuzz" \
-    -DZELTA_TSAN_DEVICE_TESTS="$tsan_build/tests/device_tests"
+    -DZELTA_TSAN_DEVICE_TESTS="$tsan_build/tests/device_tests" \
+    -DZELTA_WINDOWS_DIR="$ZELTA_ROOT/build/windows"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
