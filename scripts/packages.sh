@@ -10,6 +10,9 @@ ZELTA_PACKAGES=(
     clang libclang-rt-14-dev
     # a display for the window and the window tests, and screenshots
     xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-dejavu-core libxtst-dev
+    # the packages for users: dpkg-shlibdeps finds the Debian package's Depends;
+    # the check validates its menu entry
+    dpkg-dev desktop-file-utils
     # the real-MIDI suite: the ALSA utilities, and what the ALSA virtual machine needs
     alsa-utils qemu-system-x86 busybox-static kmod xz-utils
 )
@@ -84,4 +87,16 @@ zelta_build_windows()
     else
         cmake --build "$ZELTA_ROOT/build/windows" -j2 --target "$@"
     fi
+}
+
+# Makes the packages for users: the Debian package from the release tree
+# (build/release/packages) and the zip from the Windows tree
+# (build/windows/packages); prints their paths.
+zelta_make_packages()
+{
+    zelta_build release -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF >&2
+    (cd "$ZELTA_ROOT/build/release" && cpack >&2)
+    zelta_build_windows zelta_editor zelta_cli >&2
+    (cd "$ZELTA_ROOT/build/windows" && cpack >&2)
+    ls "$ZELTA_ROOT"/build/release/packages/zelta-editor_*.deb "$ZELTA_ROOT"/build/windows/packages/*.zip
 }

@@ -5,7 +5,9 @@
 # (build/tsan), the fuzzers with clang (build/fuzz: the link's dispatch and the
 # configuration file reader), each of which runs for a bounded time as one of
 # the tests, and the program with its tests cross-built for Windows
-# (build/windows), run under Wine.
+# (build/windows), run under Wine. The packages for users are made from a
+# release build (build/release) and the Windows build, and checked among the
+# tests: the Debian package installed and its program started.
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
@@ -15,6 +17,10 @@ zelta_install_packages
 
 # The Windows build with its tests, run under Wine among the tests below.
 zelta_build_windows
+# The packages for users, checked among the tests below.
+packages=$(zelta_make_packages)
+deb=$(grep '\.deb$' <<<"$packages")
+zip=$(grep '\.zip$' <<<"$packages")
 
 fuzz_build="$ZELTA_ROOT/build/fuzz"
 zelta_build_fuzzers
@@ -27,7 +33,7 @@ cmake --build "$tsan_build" -j2 --target device_tests
 zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON \
     -DZELTA_FUZZERS_DIR="$fuzz_build/tests/fuzz" \
     -DZELTA_TSAN_DEVICE_TESTS="$tsan_build/tests/device_tests" \
-    -DZELTA_WINDOWS_DIR="$ZELTA_ROOT/build/windows"
+    -DZELTA_WINDOWS_DIR="$ZELTA_ROOT/build/windows" -DZELTA_DEB="$deb" -DZELTA_ZIP="$zip"
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}

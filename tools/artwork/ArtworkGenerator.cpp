@@ -2,9 +2,9 @@
 //
 //     zelta_artwork OUTPUT_DIRECTORY [FONT_FILE]
 //
-// writes screen.png, screen_highlight.png, about.png, connect.png and font.bin into
-// OUTPUT_DIRECTORY (normally src/resources). FONT_FILE defaults to DejaVu Sans Bold
-// from Debian's fonts-dejavu-core.
+// writes screen.png, screen_highlight.png, about.png, connect.png, the program's
+// icon icon.png and font.bin into OUTPUT_DIRECTORY (normally src/resources).
+// FONT_FILE defaults to DejaVu Sans Bold from Debian's fonts-dejavu-core.
 
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
@@ -338,6 +338,46 @@ juce::Image draw_connect(const juce::Image& panel, const juce::Typeface::Ptr& ty
     return image;
 }
 
+// The program's icon: a card of the program's dialogs (light, with a dark
+// outline and shadow) holding a knob, a slider with its cap selected green and
+// three pads, the middle one lit pink as the live picture shows a pressed button.
+// Drawn on a grid of 128 units, at any size.
+juce::Image draw_icon(int size)
+{
+    juce::Image image(juce::Image::ARGB, size, size, true);
+    juce::Graphics g(image);
+    g.addTransform(juce::AffineTransform::scale((float)size / 128.0f));
+
+    const juce::Rectangle<float> card(6.0f, 6.0f, 112.0f, 112.0f);
+    g.setColour(DARK_COLOUR.withAlpha(0.35f));
+    g.fillRoundedRectangle(card.translated(4.0f, 4.0f), 14.0f);
+    g.setColour(LIGHT_COLOUR);
+    g.fillRoundedRectangle(card, 14.0f);
+    g.setColour(DARK_COLOUR);
+    g.drawRoundedRectangle(card.reduced(2.0f), 12.0f, 4.0f);
+
+    const ControlColours colours{FACE_GREY, WHITE_COLOUR};
+    const juce::Point<float> knob(44.0f, 44.0f);
+    draw_knob(g, knob, colours);
+    const float pointing = juce::degreesToRadians(225.0f);
+    g.setColour(DARK_COLOUR);
+    g.drawLine({knob, knob + juce::Point<float>(-std::sin(pointing), std::cos(pointing)) * 15.0f}, 3.0f);
+
+    g.setColour(FACE_GREY);
+    g.fillRoundedRectangle(91.0f, 18.0f, 4.0f, 52.0f, 2.0f);
+    g.setColour(HIGHLIGHT);
+    g.fillRoundedRectangle(81.0f, 46.0f, 24.0f, 9.0f, 2.0f);
+    g.setColour(DARK_COLOUR);
+    g.fillRect(81.0f, 50.0f, 24.0f, 1.5f);
+
+    for (int i = 0; i < 3; ++i)
+    {
+        const ControlColours pad{FACE_GREY, i == 1 ? PINK_COLOUR : WHITE_COLOUR};
+        draw_pad(g, {18 + i * 31, 78, 30, 30}, pad);
+    }
+    return image;
+}
+
 bool write_png(const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -403,6 +443,7 @@ int main(int argc, char** argv)
         {"screen_highlight.png", highlight},
         {"about.png", draw_about(screen, lettering)},
         {"connect.png", draw_connect(screen, lettering)},
+        {"icon.png", draw_icon(256)},
     };
     for (const auto& [name, image] : pictures)
     {
