@@ -330,12 +330,7 @@ protected:
     juce::Image screenshot(const juce::String& name)
     {
         const auto picture = x.grab({origin.x, origin.y, CONTENT_WIDTH, CONTENT_HEIGHT});
-        const juce::File folder(ZELTA_E2E_SCREENS);
-        folder.createDirectory();
-        const auto file = folder.getChildFile(name + ".png");
-        file.deleteFile();
-        juce::FileOutputStream out(file);
-        juce::PNGImageFormat().writeImageToStream(picture, out);
+        XSession::keep(picture, name);
         return picture;
     }
 

@@ -101,3 +101,13 @@ juce::Image XSession::grab(juce::Rectangle<int> area) const
     XDestroyImage(shot);
     return picture;
 }
+
+void XSession::keep(const juce::Image& picture, const juce::String& name)
+{
+    const juce::File folder(ZELTA_E2E_SCREENS);
+    folder.createDirectory();
+    const auto file = folder.getChildFile(name + ".png");
+    file.deleteFile();
+    juce::FileOutputStream out(file);
+    juce::PNGImageFormat().writeImageToStream(picture, out);
+}

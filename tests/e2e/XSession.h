@@ -33,6 +33,10 @@ public:
     // What the screen shows in the area, as an opaque picture.
     juce::Image grab(juce::Rectangle<int> area) const;
 
+    // Keeps a picture as NAME.png in the folder of screenshots beside the test
+    // binaries, for people to look at.
+    static void keep(const juce::Image& picture, const juce::String& name);
+
 private:
     static bool xdotool(const juce::StringArray& arguments);
 

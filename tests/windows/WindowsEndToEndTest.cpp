@@ -69,17 +69,6 @@ double share_differing(const juce::Image& a, const juce::Image& b)
     return (double)differing / (a.getWidth() * a.getHeight());
 }
 
-// Pictures kept beside the test binary for people when a check fails.
-void keep(const juce::Image& picture, const juce::String& name)
-{
-    const juce::File folder(ZELTA_E2E_SCREENS);
-    folder.createDirectory();
-    const auto file = folder.getChildFile(name + ".png");
-    file.deleteFile();
-    juce::FileOutputStream out(file);
-    juce::PNGImageFormat().writeImageToStream(picture, out);
-}
-
 // At most this share of the pixels may differ between the two builds' frames.
 constexpr double TOLERANCE = 0.005;
 
@@ -124,8 +113,9 @@ struct WindowsProgram : testing::Test
                     share * 100);
         if (share > TOLERANCE)
         {
-            keep(shot, "windows-" + name);
-            keep(expected, "linux-" + name);
+            // Both pictures are kept beside the test binaries for people.
+            XSession::keep(shot, "windows-" + name);
+            XSession::keep(expected, "linux-" + name);
         }
         return share;
     }
