@@ -8,4 +8,5 @@ source "$ZELTA_ROOT/scripts/packages.sh"
 
 ZELTA_PACKAGES+=("${ZELTA_WINDOWS_PACKAGES[@]}")
 zelta_install_packages
+zelta_build_windows zelta_editor zelta_cli
 zelta_make_packages

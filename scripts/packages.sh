@@ -90,13 +90,12 @@ zelta_build_windows()
 }
 
 # Makes the packages for users: the Debian package from the release tree
-# (build/release/packages) and the zip from the Windows tree
-# (build/windows/packages); prints their paths.
+# (build/release/packages) and the zip from the Windows tree, which the caller
+# has built (build/windows/packages); prints their paths.
 zelta_make_packages()
 {
     zelta_build release -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF >&2
     (cd "$ZELTA_ROOT/build/release" && cpack >&2)
-    zelta_build_windows zelta_editor zelta_cli >&2
     (cd "$ZELTA_ROOT/build/windows" && cpack >&2)
     ls "$ZELTA_ROOT"/build/release/packages/zelta-editor_*.deb "$ZELTA_ROOT"/build/windows/packages/*.zip
 }

@@ -3,6 +3,7 @@
 // on, clicked with real pointer events, and closed as its close button does.
 // What it shows is checked against what the Linux build draws of the same
 // window in this process.
+#include "UiTestSupport.h"
 #include "XSession.h"
 #include "app/MainWindow.h"
 #include "chrome/Palette.h"
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 
 namespace
 {
@@ -18,19 +18,6 @@ namespace
 // the machine may both be busy.
 constexpr int PATIENCE_MS = 120000;
 const juce::String TITLE = "ZELTA Editor";
-
-// Runs the message loop until done() holds or the patience runs out.
-bool eventually(const std::function<bool()>& done, int timeout_ms = PATIENCE_MS)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeout_ms;
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    }
-    return true;
-}
 
 // Runs a Windows program of the build under Wine and waits for it; its output,
 // or nothing when it failed.
@@ -43,7 +30,7 @@ juce::String run_windows_tool(const juce::StringArray& arguments, int* exit_code
     if (!process.start(command, juce::ChildProcess::wantStdOut))
         return {};
     const auto output = process.readAllProcessOutput();
-    if (!eventually([&] { return !process.isRunning(); }))
+    if (!ui_test::pump_until([&] { return !process.isRunning(); }, PATIENCE_MS))
         return {};
     if (exit_code != nullptr)
         *exit_code = (int)process.getExitCode();
@@ -83,7 +70,7 @@ struct WindowsProgram : testing::Test
     // The window's client area on the screen, once the program shows it.
     bool find_window()
     {
-        return eventually(
+        return ui_test::pump_until(
             [this]
             {
                 auto fields = juce::StringArray::fromTokens(run_windows_tool({"rect", TITLE}), false);
@@ -93,7 +80,8 @@ struct WindowsProgram : testing::Test
                 area = {fields[0].getIntValue(), fields[1].getIntValue(), fields[2].getIntValue(),
                         fields[3].getIntValue()};
                 return true;
-            });
+            },
+            PATIENCE_MS);
     }
 
     // Takes screenshots of the window until one matches the expected frame; the
@@ -102,13 +90,14 @@ struct WindowsProgram : testing::Test
     {
         double share = 1.0;
         juce::Image shot;
-        eventually(
+        ui_test::pump_until(
             [&]
             {
                 shot = x.grab(area);
                 share = share_differing(shot, expected);
                 return share <= TOLERANCE;
-            });
+            },
+            PATIENCE_MS);
         std::printf("%s: %.3f%% of the pixels differ from the Linux build's\n", name.toRawUTF8(),
                     share * 100);
         if (share > TOLERANCE)
@@ -123,14 +112,15 @@ struct WindowsProgram : testing::Test
     // Waits until the screen shows the colour at a point of the window.
     bool wait_for_colour(juce::Point<int> at, juce::Colour colour)
     {
-        return eventually(
+        return ui_test::pump_until(
             [&]
             {
                 const auto c = x.grab({area.getX() + at.x, area.getY() + at.y, 1, 1}).getPixelAt(0, 0);
                 return std::abs(c.getRed() - colour.getRed()) + std::abs(c.getGreen() - colour.getGreen()) +
                            std::abs(c.getBlue() - colour.getBlue()) <
                        24;
-            });
+            },
+            PATIENCE_MS);
     }
 
     XSession x;
@@ -180,6 +170,7 @@ TEST_F(WindowsProgram, ShowsTheLinuxFramesRunsTheAboutBoxFromItsMenuAndClosesCle
     int closed = -1;
     run_windows_tool({"close", TITLE}, &closed);
     ASSERT_EQ(closed, 0) << "no window to close";
-    ASSERT_TRUE(eventually([this] { return !program.isRunning(); })) << "the program did not end";
+    ASSERT_TRUE(ui_test::pump_until([this] { return !program.isRunning(); }, PATIENCE_MS))
+        << "the program did not end";
     EXPECT_EQ(program.getExitCode(), 0u);
 }
