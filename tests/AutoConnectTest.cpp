@@ -100,6 +100,8 @@ TEST_F(AutoConnect, FindsTheControllerAndFindsItAgainWhenItIsPluggedBackIn)
 TEST_F(AutoConnect, NeitherASilentControllerNorTheUsersDisconnectMakesItTryAgainAndAgain)
 {
     controller->set_fault(Fault::SILENT);
+    // A change of the user's before any controller answered.
+    main->configuration()->analog(5)->set_number(3);
     enable();
     ASSERT_TRUE(pump_until([this] { return handshakes(*controller) == 1; }, 10000));
     // No answer: the pair is closed after the patience, and not tried again while
@@ -108,6 +110,8 @@ TEST_F(AutoConnect, NeitherASilentControllerNorTheUsersDisconnectMakesItTryAgain
     EXPECT_TRUE(prompt_shown());
     pump((int)(2.5 * AutoConnector::POLL_MS));
     EXPECT_EQ(handshakes(*controller), 1);
+    // No settings arrived, so the user's steps are still there to undo.
+    EXPECT_TRUE(main->edit_history()->can_undo());
 
     // Another device comes: the lists changed, so it tries once more.
     controller->set_fault(Fault::NONE);
@@ -115,12 +119,27 @@ TEST_F(AutoConnect, NeitherASilentControllerNorTheUsersDisconnectMakesItTryAgain
     ASSERT_TRUE(connected_by_itself());
     EXPECT_EQ(handshakes(*controller), 2);
 
-    // The user disconnects: it stays disconnected.
+    // The user disconnects: it stays disconnected, even when another device
+    // comes, until the user connects by hand.
     main->disconnect();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 10000));
     pump((int)(2.5 * AutoConnector::POLL_MS));
     EXPECT_EQ(main->link()->state(), DISCONNECTED);
     EXPECT_EQ(handshakes(*controller), 2);
+    ports->add_device("Synth", [](const juce::MidiMessage&) {});
+    auto* inputs = list(*main->port_chooser(), 0);
+    ASSERT_TRUE(pump_until([&] { return inputs->getNumItems() == 4; }, 10000));
+    pump((int)(2.5 * AutoConnector::POLL_MS));
+    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(handshakes(*controller), 2);
+
+    // Connected by hand, it finds the controller by itself again after a drop.
+    main->on_midi_connect(1, 1);
+    ASSERT_TRUE(pump_until([this] { return main->link()->state() == CONNECTED; }, 30000));
+    controller.reset();
+    ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 30000));
+    plug_in();
+    ASSERT_TRUE(connected_by_itself());
 }
 
 TEST_F(AutoConnect, TheListsFollowTheDevicesAndKeepTheUsersChoice)

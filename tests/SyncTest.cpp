@@ -269,12 +269,14 @@ TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)
     ASSERT_TRUE(pump_until([&] { return sync().state(knob) == SettingSync::CONFIRMED; }, 10000));
     EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 31);
 
-    // Unanswered: unknown.
+    // Unanswered: the user's value is not known to be on the controller, and
+    // stays marked as not yet on it.
     const SettingId button{SettingKind::DIGITAL, 6};
     controller->mute(Kind::DIGITAL, 6);
     main->configuration()->digital(6)->set_number(50);
-    ASSERT_TRUE(pump_until([&] { return sync().state(button) == SettingSync::UNKNOWN; }, 30000));
-    EXPECT_EQ(mark(button), ControlMark::UNKNOWN);
+    ASSERT_TRUE(pump_until([&] { return sync().state(button) == SettingSync::UNSENT; }, 30000));
+    EXPECT_EQ(mark(button), ControlMark::UNSENT);
+    EXPECT_EQ(main->configuration()->digital(6)->number(), 50);
     EXPECT_EQ(controller->current(Kind::DIGITAL, 6).number, 50);
 }
 

@@ -226,8 +226,10 @@ bool MainComponent::open_pair(int input_index, int output_index)
 {
     if (!midi->connect(input_index, output_index))
         return false;
-    // What the controller holds replaces what the user did before.
-    history->clear();
+    // The first connection's settings replace the model's; what they replace of
+    // the user's is one step to undo. Steps end only when settings arrive.
+    if (sync->first_connection())
+        history->begin_takeover("connect");
     sync->on_connecting();
     midi->query_all();
     return true;
@@ -257,8 +259,10 @@ void MainComponent::try_demo()
 void MainComponent::disconnect()
 {
     ping_timer.stopTimer();
+    // The user's own disconnection: no connection by itself until the user
+    // connects again.
     if (auto_connect != nullptr)
-        auto_connect->hold_off();
+        auto_connect->stay_off();
     midi->disconnect();
 }
 
@@ -290,6 +294,7 @@ void MainComponent::on_state(MIDIState state)
         // Nothing can be sent any more.
         send_dialog->setVisible(false);
         editor->clear_live();
+        history->end_takeover();
         sync->on_disconnected();
         connect();
     }
@@ -367,8 +372,9 @@ void MainComponent::on_led_change(int index)
 void MainComponent::changed(SettingId id)
 {
     const bool users = !sync->applying_reply();
+    const bool replaces_users = sync->replacing_users();
     sync->on_model_change(id);
-    history->on_change(id, users);
+    history->on_change(id, users, replaces_users);
     update_conflicts();
 }
 
@@ -423,7 +429,10 @@ void MainComponent::on_sync_done(const SyncResult& result)
         compared(result);
         return;
     }
-    const auto text = SyncTexts::done(result, connected_caption());
+    if (result.pass == SyncPass::CONNECT)
+        history->end_takeover();
+    const auto text =
+        SyncTexts::done(result, connected_caption(), has_file ? current_file.getFileName() : juce::String());
     if (text.isNotEmpty())
         set_caption(text);
     else
@@ -698,6 +707,8 @@ void MainComponent::load()
         set_caption("The configuration file could not be opened or is not a valid configuration");
         return;
     }
+    // A send under way ends here, and says what it did not get confirmed.
+    const bool sending = sync->pass() == SyncPass::SEND;
     current_file = file;
     has_file = true;
     panel->refresh();
@@ -710,8 +721,9 @@ void MainComponent::load()
     const auto pointer = midi->state() == CONNECTED
                              ? SyncTexts::opened(sync->states().count(SettingSync::UNSENT))
                              : juce::String();
-    set_caption(pointer.isNotEmpty() ? pointer
-                                     : juce::String("The configuration file was loaded successfully"));
+    const auto loaded =
+        pointer.isNotEmpty() ? pointer : juce::String("The configuration file was loaded successfully");
+    set_caption(sending ? caption + ". " + loaded : loaded);
 }
 
 void MainComponent::save(bool as)

@@ -36,16 +36,26 @@ juce::String SyncTexts::progress(SyncPass pass, int done)
     return juce::String(verb) + "... " + juce::String(done) + " of " + juce::String(SettingId::COUNT);
 }
 
-juce::String SyncTexts::done(const SyncResult& result, const juce::String& connected)
+juce::String SyncTexts::replaced(int n, const juce::String& source)
+{
+    return "Your ZELTA's settings replaced " + juce::String(n) + " of " +
+           (source.isEmpty() ? juce::String("yours") : source + "'s") + "; Undo brings them back";
+}
+
+juce::String SyncTexts::done(const SyncResult& result, const juce::String& connected,
+                             const juce::String& source)
 {
     const int failed = (int)result.failed.size();
     if (result.pass == SyncPass::SEND)
     {
-        if (failed == 0)
+        if (failed == 0 && !result.cut_short)
             return "All " + juce::String(SettingId::COUNT) + " settings sent and confirmed";
-        return settings(failed) + " not confirmed by your ZELTA: " + names(result.failed);
+        return juce::String(result.cut_short ? "Sending stopped: " : "") + settings(failed) +
+               " not confirmed by your ZELTA" + (failed > 0 ? ": " + names(result.failed) : juce::String());
     }
     juce::StringArray parts;
+    if (!result.replaced.empty())
+        parts.add(replaced((int)result.replaced.size(), source));
     if (failed > 0)
         parts.add(settings(failed) + " could not be read from your ZELTA: " + names(result.failed));
     if (result.unsent > 0)

@@ -15,8 +15,12 @@ public:
     // "Reading settings... 41 of 83", "Sending settings... 12 of 83".
     static juce::String progress(SyncPass pass, int done);
     // The caption when a pass has ended; a connect pass's begins with the
-    // connection's own caption.
-    static juce::String done(const SyncResult& result, const juce::String& connected = "Connected!");
+    // connection's own caption. source names the file the settings a first
+    // connection replaced came from (none: the user's own edits).
+    static juce::String done(const SyncResult& result, const juce::String& connected = "Connected!",
+                             const juce::String& source = {});
+    // "Your ZELTA's settings replaced 12 of live-set.zelta's; Undo brings them back".
+    static juce::String replaced(int n, const juce::String& source);
     // The caption when a read-back found another value on the controller, which
     // the model now holds.
     static juce::String differs(SettingId id, const Model& model);

@@ -33,6 +33,12 @@ void AutoConnector::hold_off()
     automatic = false;
 }
 
+void AutoConnector::stay_off()
+{
+    hold_off();
+    stopped = true;
+}
+
 void AutoConnector::on_state(MIDIState state)
 {
     if (state == CONNECTED)
@@ -40,6 +46,7 @@ void AutoConnector::on_state(MIDIState state)
         automatic = attempting;
         attempting = false;
         held = false;
+        stopped = false;
         const int input = link.current_input();
         const int output = link.current_output();
         if (input >= 0 && output >= 0)
@@ -82,7 +89,7 @@ void AutoConnector::timerCallback()
 
 void AutoConnector::try_to_connect()
 {
-    if (!watching || held || attempting || link.state() != DISCONNECTED)
+    if (!watching || held || stopped || attempting || link.state() != DISCONNECTED)
         return;
     const auto pair = memory.find(inputs, outputs);
     if (!pair)

@@ -27,8 +27,11 @@ public:
     void stop_watching();
     // The link's reports: a pair that connected is remembered.
     void on_state(MIDIState state);
-    // The user disconnected or picked ports: nothing by itself on these lists.
+    // The user picked ports: nothing by itself on these lists.
     void hold_off();
+    // The user disconnected: nothing by itself, whatever comes or goes, until the
+    // link comes up again on a connection the user made.
+    void stay_off();
 
     // True while the open pair was opened by itself and the link came up that way.
     bool by_itself() const { return automatic; }
@@ -45,6 +48,7 @@ private:
     juce::StringArray outputs;
     bool watching = false;
     bool held = false;
+    bool stopped = false;
     bool attempting = false;
     bool automatic = false;
     double attempt_at = 0.0;

@@ -24,6 +24,12 @@ struct SyncResult
     // Settings the user changed that are not on the controller (after a compare
     // pass: the settings where the model and the controller differ).
     int unsent = 0;
+    // A send pass ended before it got through every setting.
+    bool cut_short = false;
+    // The settings whose values of the user's (edited or opened before the first
+    // connection of the run) the controller's replaced; the edit history holds
+    // them as one step.
+    std::vector<SettingId> replaced;
 };
 
 // Told by the synchroniser, on the message thread.

@@ -82,9 +82,18 @@ void Synchroniser::on_disconnected()
     const bool was_running = running != SyncPass::NONE;
     stop_work();
     running = SyncPass::NONE;
+    replaced.clear();
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
-        if (sync.get(SettingId::from_slot(slot)) == SettingSync::CHECKING)
-            set_state(SettingId::from_slot(slot), SettingSync::UNSENT);
+    {
+        const auto id = SettingId::from_slot(slot);
+        const auto state = sync.get(id);
+        if (state == SettingSync::CHECKING || (been_connected && users[(size_t)slot]))
+            set_state(id, SettingSync::UNSENT);
+        else if (state == SettingSync::CONFIRMED)
+            set_state(id, SettingSync::UNREAD);
+    }
+    // The next controller may be another one: nothing it has not reported counts.
+    image.known.fill(false);
     step();
     if (was_running)
         listener.on_sync_progress();
@@ -98,6 +107,7 @@ void Synchroniser::read_all(SyncPass pass)
 
 void Synchroniser::start_read(SyncPass pass, bool force)
 {
+    end_send();
     reset_read(pass, force);
     burst = true;
     last_reply = now_ms();
@@ -111,13 +121,24 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         const auto id = SettingId::from_slot(slot);
-        if (force || sync.get(id) != SettingSync::UNSENT)
+        if (pass == SyncPass::COMPARE)
+        {
+            // Nothing is taken from the controller: the marks stay until each
+            // setting's answer is in.
+            unread[(size_t)slot] = true;
+        }
+        else if (force || sync.get(id) != SettingSync::UNSENT)
+        {
             set_state(id, SettingSync::UNREAD);
+            unread[(size_t)slot] = true;
+        }
     }
     running = pass;
-    forced = force;
+    forced = force && pass != SyncPass::COMPARE;
     sent_done = 0;
     send_failures.clear();
+    read_failures.clear();
+    replaced.clear();
     reported_done = done();
 }
 
@@ -150,6 +171,33 @@ void Synchroniser::stop_work()
     burst = false;
     awaiting_link = false;
     read_back_due.fill(0.0);
+    unread.fill(false);
+}
+
+void Synchroniser::end_send()
+{
+    if (running != SyncPass::SEND)
+        return;
+    auto unconfirmed = send_failures;
+    if (current && current->purpose == Purpose::SEND)
+        unconfirmed.push_back(current->id);
+    for (const auto& item : queue)
+        if (item.purpose == Purpose::SEND)
+            unconfirmed.push_back(item.id);
+    stop_work();
+    for (const auto id : unconfirmed)
+        if (sync.get(id) == SettingSync::CHECKING)
+            set_state(id, SettingSync::UNSENT);
+    std::sort(unconfirmed.begin(), unconfirmed.end(),
+              [](SettingId a, SettingId b) { return a.slot() < b.slot(); });
+    unconfirmed.erase(std::unique(unconfirmed.begin(), unconfirmed.end()), unconfirmed.end());
+    send_failures = unconfirmed;
+    if (state_changed)
+    {
+        state_changed = false;
+        listener.on_sync_state();
+    }
+    finish_pass(true);
 }
 
 void Synchroniser::on_model_change(SettingId id)
@@ -163,6 +211,8 @@ void Synchroniser::on_edit(SettingId id)
 {
     if (!id.valid())
         return;
+    users[(size_t)id.slot()] = true;
+    unread[(size_t)id.slot()] = false;
     if (link.state() != CONNECTED)
     {
         if (been_connected)
@@ -190,13 +240,19 @@ void Synchroniser::on_edit(SettingId id)
 
 void Synchroniser::on_model_replaced()
 {
+    end_send();
     forced = false;
     if (!been_connected)
+    {
+        // Every setting is now the configuration's, brought in by the user.
+        users.fill(true);
         return;
+    }
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         const auto id = SettingId::from_slot(slot);
         read_back_due[(size_t)slot] = 0.0;
+        users[(size_t)slot] = true;
         set_state(id, matches_image(id) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
     }
     queue.erase(std::remove_if(queue.begin(), queue.end(),
@@ -236,6 +292,7 @@ template<typename Settings>
 void Synchroniser::take_reply(SettingId id, const Settings& settings)
 {
     image.known[(size_t)id.slot()] = true;
+    unread[(size_t)id.slot()] = false;
     const double now = now_ms();
     if (current && current->id == id && asked)
     {
@@ -275,8 +332,16 @@ void Synchroniser::read_value(SettingId id, const Settings& settings)
             set_state(id, SettingSync::CONFIRMED);
         return;
     }
+    // The first connection's settings win over what the user brought in before
+    // it; each value so replaced is counted, and kept for an undo.
+    const bool replaces = forced && running == SyncPass::CONNECT && users[(size_t)id.slot()] &&
+                          !ModelMessages::matches(settings, rec);
+    if (replaces)
+        replaced.push_back(id);
     is_applying = true;
+    is_replacing = replaces;
     ModelMessages::apply(settings, rec);
+    is_replacing = false;
     is_applying = false;
     set_state(id, SettingSync::CONFIRMED);
 }
@@ -428,6 +493,11 @@ void Synchroniser::query(SettingId id)
     deadline = now + times.timeout();
 }
 
+void Synchroniser::not_answered(SettingId id)
+{
+    set_state(id, users[(size_t)id.slot()] ? SettingSync::UNSENT : SettingSync::UNKNOWN);
+}
+
 void Synchroniser::time_out()
 {
     auto item = *current;
@@ -450,7 +520,10 @@ void Synchroniser::time_out()
     }
     else
     {
-        set_state(item.id, SettingSync::UNKNOWN);
+        unread[(size_t)item.id.slot()] = false;
+        if (item.purpose == Purpose::READ)
+            read_failures.push_back(item.id);
+        not_answered(item.id);
     }
 }
 
@@ -463,11 +536,22 @@ int Synchroniser::done() const
 {
     if (running == SyncPass::SEND)
         return sent_done;
-    return SettingId::COUNT - sync.count(SettingSync::UNREAD);
+    return SettingId::COUNT - unread_count();
+}
+
+int Synchroniser::unread_count() const
+{
+    return (int)std::count(unread.begin(), unread.end(), true);
 }
 
 void Synchroniser::set_state(SettingId id, SettingSync state)
 {
+    // Confirmed, or replaced by what the controller kept: the value is no longer
+    // a change of the user's waiting for the controller.
+    if (state == SettingSync::CONFIRMED || state == SettingSync::DIFFERS)
+        users[(size_t)id.slot()] = false;
+    else if (state == SettingSync::UNSENT)
+        users[(size_t)id.slot()] = true;
     if (sync.get(id) == state)
         return;
     sync.set(id, state);
@@ -495,13 +579,13 @@ bool Synchroniser::advance(double now)
     }
     if (burst)
     {
-        if (sync.count(SettingSync::UNREAD) > 0 && now - last_reply < times.timeout())
+        if (unread_count() > 0 && now - last_reply < times.timeout())
             return false;
         // The answers to the queries sent all at once have stopped coming: those
         // that did not answer are asked again, one at a time.
         burst = false;
         for (int slot = 0; slot < SettingId::COUNT; ++slot)
-            if (sync.get(SettingId::from_slot(slot)) == SettingSync::UNREAD)
+            if (unread[(size_t)slot])
                 queue.push_back({SettingId::from_slot(slot), Purpose::READ, 0});
         return true;
     }
@@ -526,7 +610,7 @@ bool Synchroniser::advance(double now)
     queue.pop_front();
     const auto state = sync.get(item.id);
     // Settings answered meanwhile, or changed again, need no more asking.
-    if ((item.purpose == Purpose::READ && state != SettingSync::UNREAD) ||
+    if ((item.purpose == Purpose::READ && !unread[(size_t)item.id.slot()]) ||
         (item.purpose == Purpose::VERIFY && state != SettingSync::CHECKING))
         return true;
     current = item;
@@ -580,7 +664,7 @@ void Synchroniser::step()
     }
     if (finished)
     {
-        finish_pass();
+        finish_pass(false);
         return;
     }
     if (running != SyncPass::NONE && done() != reported_done)
@@ -590,16 +674,25 @@ void Synchroniser::step()
     }
 }
 
-void Synchroniser::finish_pass()
+void Synchroniser::finish_pass(bool cut_short)
 {
     SyncResult result;
     result.pass = running;
+    result.cut_short = cut_short;
     if (running == SyncPass::SEND)
         result.failed = send_failures;
     else
         for (int slot = 0; slot < SettingId::COUNT; ++slot)
-            if (sync.get(SettingId::from_slot(slot)) == SettingSync::UNKNOWN)
-                result.failed.push_back(SettingId::from_slot(slot));
+        {
+            const auto id = SettingId::from_slot(slot);
+            // A value of the user's that could not be read stays marked as not on
+            // the controller, and was not read all the same.
+            if (sync.get(id) == SettingSync::UNKNOWN ||
+                std::find(read_failures.begin(), read_failures.end(), id) != read_failures.end())
+                result.failed.push_back(id);
+        }
+    result.replaced = replaced;
+    replaced.clear();
     result.unsent = sync.count(SettingSync::UNSENT);
     running = SyncPass::NONE;
     forced = false;

@@ -37,8 +37,10 @@ public:
     // The controller answered the handshake: the replies are awaited, and those
     // that do not come are asked for again.
     void on_connected();
-    // The link is down: work in progress stops and edits from now are kept as not
-    // on the controller.
+    // The link is down: work in progress stops, every change of the user's that
+    // the controller has not confirmed stays marked as not on it, edits from now
+    // are kept as not on the controller, and nothing counts as confirmed any more:
+    // what the controller held is forgotten.
     void on_disconnected();
     // The controller was asked for every setting after reloading them or
     // returning to its factory settings: reads them all, its values winning. For
@@ -50,6 +52,9 @@ public:
     void controller_settings(Model& into) const;
     // Sends every setting of the model, each confirmed by read-back.
     void send_all();
+    // Ends a running send pass, reporting every setting it did not get
+    // confirmed (the model is about to be replaced, or read from the controller).
+    void end_send();
 
     // A record of the model changed: its settings go to a connected controller
     // (a report of the controller's own is echoed back to it), and a change that
@@ -58,6 +63,13 @@ public:
     // Whether the change reported now is the controller's report being copied
     // into the model rather than the user's edit.
     bool applying_reply() const { return is_applying; }
+    // Whether that report replaces a value the user brought in before the first
+    // connection of the run (the first connection's settings win, but what they
+    // replace is told, and can be taken back).
+    bool replacing_users() const { return is_replacing; }
+    // Whether no connection of this run has come up yet: the next one makes the
+    // controller's settings win over the model's.
+    bool first_connection() const { return !been_connected; }
     // The user changed the setting (the change already went to the controller
     // when connected).
     void on_edit(SettingId id);
@@ -114,6 +126,10 @@ private:
     void unasked(SettingId id, const Settings& settings);
 
     bool matches_image(SettingId id) const;
+    int unread_count() const;
+    // The setting was not read or confirmed: a value of the user's stays marked
+    // as not on the controller, any other is unknown.
+    void not_answered(SettingId id);
     void start_read(SyncPass pass, bool force);
     void reset_read(SyncPass pass, bool force);
     void stop_work();
@@ -125,7 +141,7 @@ private:
     void slow_down();
     void step();
     bool advance(double now);
-    void finish_pass();
+    void finish_pass(bool cut_short);
     void set_state(SettingId id, SettingSync state);
     void timerCallback() override;
 
@@ -144,6 +160,18 @@ private:
     int sent_done = 0;
     int reported_done = -1;
     std::vector<SettingId> send_failures;
+    // Settings the running reading pass asked for and got no answer.
+    std::vector<SettingId> read_failures;
+    // Settings the first connection's reading replaced the user's values of.
+    std::vector<SettingId> replaced;
+    // Settings still to be read by the running reading pass. A comparing read
+    // keeps the settings' states (the marks stay while it reads).
+    std::array<bool, SettingId::COUNT> unread{};
+    // Settings whose value in the model is the user's and not confirmed by the
+    // controller: an edit, or a configuration opened. Whatever a pass does, they
+    // never end up unmarked unless the controller confirmed them or the user
+    // asked for the controller's values.
+    std::array<bool, SettingId::COUNT> users{};
 
     std::deque<Item> queue;
     std::optional<Item> current;
@@ -158,6 +186,7 @@ private:
     double connecting_at = -1.0;
     bool been_connected = false;
     bool is_applying = false;
+    bool is_replacing = false;
     bool state_changed = false;
     bool in_step = false;
 

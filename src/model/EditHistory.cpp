@@ -64,7 +64,7 @@ void EditHistory::clear()
     last.reset();
 }
 
-void EditHistory::on_change(SettingId id, bool users)
+void EditHistory::on_change(SettingId id, bool users, bool replaces_users)
 {
     if (writing || !id.valid())
         return;
@@ -73,6 +73,23 @@ void EditHistory::on_change(SettingId id, bool users)
     if (before == after)
         return;
     known[(size_t)id.slot()] = after;
+    if (!users && takeover)
+    {
+        if (!takeover_cleared)
+        {
+            manager.clearUndoHistory();
+            last.reset();
+            takeover_cleared = true;
+        }
+        if (replaces_users)
+        {
+            if (!takeover_open)
+                manager.beginNewTransaction(takeover_name);
+            takeover_open = true;
+            add(id, before, after);
+        }
+        return;
+    }
     if (!users)
     {
         // Every other record is still as last seen: only the steps go.
@@ -80,6 +97,8 @@ void EditHistory::on_change(SettingId id, bool users)
         last.reset();
         return;
     }
+    // A replacement after this step starts a step of its own.
+    takeover_open = false;
     if (grouping)
     {
         if (!group_open)
@@ -96,6 +115,21 @@ void EditHistory::on_change(SettingId id, bool users)
         manager.beginNewTransaction(namer(id, part));
     add(id, before, after);
     last = std::make_pair(id, part);
+}
+
+void EditHistory::begin_takeover(const juce::String& name)
+{
+    takeover = true;
+    takeover_cleared = false;
+    takeover_open = false;
+    takeover_name = name;
+}
+
+void EditHistory::end_takeover()
+{
+    takeover = false;
+    takeover_open = false;
+    last.reset();
 }
 
 void EditHistory::break_step()

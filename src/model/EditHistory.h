@@ -29,8 +29,17 @@ public:
 
     // Forgets every step and takes the model as it is now as the start.
     void clear();
-    // A record reported a change; users: the user made it.
-    void on_change(SettingId id, bool users);
+    // A record reported a change; users: the user made it. A change of the
+    // controller's that replaces_users (a value the user brought in, replaced by
+    // a first connection) joins the step begin_takeover opened.
+    void on_change(SettingId id, bool users, bool replaces_users = false);
+    // A connection whose settings win over the model's begins: the first of its
+    // changes forgets every step, as any change of the controller's does, and
+    // those that replace values of the user's form one step with this name; the
+    // others pass without a step, so an undo brings back exactly the user's values.
+    void begin_takeover(const juce::String& name);
+    // That connection's reading ended (or the link went down).
+    void end_takeover();
     // The next change starts a step of its own (the user left the field or
     // turned to another control).
     void break_step();
@@ -64,6 +73,10 @@ private:
     bool group_open = false;
     juce::String group_name;
     bool writing = false;
+    bool takeover = false;
+    bool takeover_cleared = false;
+    bool takeover_open = false;
+    juce::String takeover_name;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditHistory)
 };
