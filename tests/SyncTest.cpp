@@ -228,6 +228,26 @@ TEST_F(Sync, SettingsThatNeverAnswerAreMarkedAndNamed)
     EXPECT_EQ(mark({SettingKind::DIGITAL, 0}), ControlMark::UNKNOWN);
 }
 
+// The caption names the controls in the order the picture is read in (analog
+// control 0 is Slider 1, 2 is Knob 2 and 3 is Knob 1), not in the order their
+// replies went missing; so does the one after a send.
+TEST_F(Sync, MissingSettingsAreNamedInThePicturesOrder)
+{
+    const SettingId missing[] = {
+        {SettingKind::LED, 0}, {SettingKind::ANALOG, 0}, {SettingKind::ANALOG, 2}, {SettingKind::ANALOG, 3}};
+    for (const auto id : missing)
+        controller->mute(emulator_kind(id.kind), id.index);
+    ASSERT_TRUE(connect_and_finish());
+    EXPECT_EQ(main->panel_view()->caption(),
+              "Connected! 4 settings could not be read from your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+
+    SyncResult sent;
+    sent.pass = SyncPass::SEND;
+    sent.failed.assign(std::begin(missing), std::end(missing));
+    EXPECT_EQ(SyncTexts::done(sent),
+              "4 settings not confirmed by your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+}
+
 TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)
 {
     ASSERT_TRUE(connect_and_finish());

@@ -28,17 +28,26 @@ bool replace_file_safely(const juce::File& target, const juce::String& text)
     return temp.overwriteTargetFileWithTemporary();
 }
 
-bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text)
+bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text, bool* too_large)
 {
     text = {};
+    if (too_large != nullptr)
+        *too_large = false;
     juce::FileInputStream in(file);
     if (!in.openedOk())
         return false;
     juce::MemoryBlock data;
     // One byte more than allowed tells a file that is too large.
     const auto limit = static_cast<ssize_t>(max_bytes) + 1;
-    if (in.readIntoMemoryBlock(data, limit) > (size_t)max_bytes || in.getStatus().failed())
+    const auto size = in.readIntoMemoryBlock(data, limit);
+    if (in.getStatus().failed())
         return false;
+    if (size > (size_t)max_bytes)
+    {
+        if (too_large != nullptr)
+            *too_large = true;
+        return false;
+    }
     text = text_of_file_data(std::move(data));
     return true;
 }

@@ -17,8 +17,10 @@ juce::File temporary_sibling(const juce::File& target);
 // Reads a whole file as text (UTF-8, or UTF-16 with a byte-order mark) when it
 // holds at most max_bytes. A larger file, or a device or pipe that never ends, is
 // refused after max_bytes + 1 bytes, so memory never grows past that; false, with
-// text empty, then and when the file cannot be read.
-bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text);
+// text empty, then and when the file cannot be read. too_large, when given, tells
+// which of the two it was.
+bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text,
+                      bool* too_large = nullptr);
 
 // The text of a file's bytes, as read_file_safely gives it: UTF-8 with or without
 // its byte-order mark, UTF-16 with one; bytes that are not UTF-8 are read as

@@ -2,13 +2,18 @@
 
 #include "app/DiffTexts.h"
 #include "device/ModelMessages.h"
+#include "layout/ControlGroups.h"
+
+#include <algorithm>
+#include <array>
 
 namespace
 {
 // Names the first few settings of the list, then says how many more there are.
-juce::String names(const std::vector<SettingId>& ids)
+juce::String names(std::vector<SettingId> ids)
 {
     constexpr size_t SHOWN = 3;
+    ids = SyncTexts::in_picture_order(std::move(ids));
     juce::StringArray parts;
     for (size_t i = 0; i < ids.size() && i < SHOWN; ++i)
         parts.add(SyncTexts::name(ids[i]));
@@ -23,6 +28,29 @@ juce::String kind(bool cc, int number)
     return (cc ? "CC " : "note ") + juce::String(number);
 }
 } // namespace
+
+std::vector<SettingId> SyncTexts::in_picture_order(std::vector<SettingId> ids)
+{
+    // Each setting's place in the order, by slot; a control the layout does not
+    // name keeps its slot's place after all that it names.
+    std::array<int, SettingId::COUNT> place{};
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        place[(size_t)slot] = SettingId::COUNT + slot;
+    int next = 0;
+    for (const auto* control : ControlGroups::controls(ControlList::get(), ControlGroup::ALL))
+    {
+        const SettingId id{control->type() == BUTTON ? SettingKind::DIGITAL : SettingKind::ANALOG,
+                           control->id()};
+        if (id.valid())
+            place[(size_t)id.slot()] = next++;
+    }
+    for (int i = 0; i < Model::LED_COUNT; ++i)
+        place[(size_t)SettingId{SettingKind::LED, i}.slot()] = next++;
+    std::stable_sort(ids.begin(), ids.end(),
+                     [&place](SettingId a, SettingId b)
+                     { return place[(size_t)a.slot()] < place[(size_t)b.slot()]; });
+    return ids;
+}
 
 juce::String SyncTexts::settings(int n)
 {

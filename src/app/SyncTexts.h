@@ -7,6 +7,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <vector>
+
 // The words and marks with which the window tells the user how far the model is
 // known to be on the controller.
 class SyncTexts
@@ -33,6 +35,10 @@ public:
     // (the graver of the two).
     static ControlMark mark(SettingSync state);
     static ControlMark mark(SettingSync button, SettingSync led);
+    // The settings in the order the picture's controls are read in: the knobs by
+    // number, the sliders, the cross fader, the buttons, then the LEDs; every list
+    // of settings shown to the user follows it.
+    static std::vector<SettingId> in_picture_order(std::vector<SettingId> ids);
     // "1 setting", "12 settings".
     static juce::String settings(int n);
     // The control's name in capitals, as the editors show it.

@@ -1,5 +1,19 @@
 #include "cli/CliOptions.h"
 
+namespace
+{
+const char* const OPTIONS[] = {"--help",  "-h",       "--list-ports", "--read",  "--send", "--diff",
+                               "--input", "--output", "--commit",     "--quiet", "-q"};
+
+bool is_option(const juce::String& argument)
+{
+    for (const auto* option : OPTIONS)
+        if (argument == option)
+            return true;
+    return false;
+}
+} // namespace
+
 CliOptions CliOptions::parse(const juce::StringArray& arguments)
 {
     CliOptions options;
@@ -10,23 +24,52 @@ CliOptions CliOptions::parse(const juce::StringArray& arguments)
         options.command = command;
         options.file = file;
     };
+    // After a lone "--" every argument is a name, never an option.
+    bool options_ended = false;
     for (int i = 0; i < arguments.size() && options.error.isEmpty(); ++i)
     {
         const auto& argument = arguments[i];
-        const bool has_value = i + 1 < arguments.size();
-        auto value = [&]() -> juce::String { return has_value ? arguments[++i] : juce::String(); };
-
-        if (argument == "--help" || argument == "-h")
+        if (options_ended)
+            options.error = "unexpected argument \"" + argument + "\" after --";
+        else if (argument == "--")
+            options_ended = true;
+        else if (argument == "--help" || argument == "-h")
             set_command(Command::HELP, {});
         else if (argument == "--list-ports")
             set_command(Command::LIST_PORTS, {});
         else if (argument == "--read" || argument == "--send" || argument == "--diff" ||
                  argument == "--input" || argument == "--output")
         {
-            const auto text = value();
+            const juce::String needs =
+                argument + " needs " + (argument.endsWith("put") ? "a port name" : "a file");
+            if (i + 1 < arguments.size() && arguments[i + 1] == "--")
+            {
+                options_ended = true;
+                ++i;
+            }
+            juce::String text;
+            if (i + 1 < arguments.size())
+            {
+                const auto& next = arguments[i + 1];
+                // A forgotten name must not turn the next option into a file
+                // (--read --quiet would write a file named "--quiet").
+                if (!options_ended && is_option(next))
+                {
+                    options.error = needs + ", not the option \"" + next + "\"";
+                    break;
+                }
+                if (!options_ended && next.startsWith("--"))
+                {
+                    options.error = needs + ", not \"" + next + "\", which is taken for an option (a name " +
+                                    "that begins with dashes goes after --: " + argument + " -- " + next +
+                                    ")";
+                    break;
+                }
+                text = arguments[++i];
+            }
             if (text.isEmpty())
             {
-                options.error = argument + " needs " + (argument.endsWith("put") ? "a port name" : "a file");
+                options.error = needs;
                 break;
             }
             if (argument == "--read")
@@ -76,6 +119,9 @@ juce::String CliOptions::usage()
            "  --commit          with --send: also store the settings in the ZELTA's\n"
            "                    memory, as Save to Device does\n"
            "  --quiet           no progress on standard error\n"
+           "  --                ends the options: the name after it is taken as it\n"
+           "                    is, even one that begins with dashes, and nothing\n"
+           "                    may follow it (--read -- --odd-name.zelta)\n"
            "\n"
            "Exit status:\n"
            "  0  done; with --diff: the ZELTA holds what FILE holds\n"
@@ -83,7 +129,8 @@ juce::String CliOptions::usage()
            "  2  the command line could not be understood\n"
            "  3  no ZELTA found (no such ports, or they could not be opened)\n"
            "  4  the ZELTA did not answer the handshake\n"
-           "  5  FILE could not be read or is not a valid configuration\n"
-           "  6  not every setting was read or confirmed by the ZELTA\n"
+           "  5  FILE could not be read, is too large or is not a valid configuration\n"
+           "  6  not every setting was read or confirmed by the ZELTA, or it stopped\n"
+           "     answering\n"
            "  7  FILE could not be written\n";
 }

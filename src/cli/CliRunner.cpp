@@ -16,19 +16,23 @@ juce::String quoted(const juce::String& text)
     return "\"" + text + "\"";
 }
 
-// Every one of them, by the names the editor's picture gives them.
+// Every one of them, by the names the editor's picture gives them, in its order.
 juce::String names(const std::vector<SettingId>& ids)
 {
     juce::StringArray parts;
-    for (const auto id : ids)
+    for (const auto id : SyncTexts::in_picture_order(ids))
         parts.add(DiffTexts::name(id));
     return parts.joinIntoString(", ");
 }
 } // namespace
 
 CliRunner::CliRunner(std::shared_ptr<MIDIPorts> midi_ports, std::unique_ptr<PortMemory> port_memory,
-                     std::ostream& out_stream, std::ostream& err_stream)
-    : ports(std::move(midi_ports)), memory(std::move(port_memory)), out(out_stream), err(err_stream)
+                     std::ostream& out_stream, std::ostream& err_stream, bool err_terminal)
+    : ports(std::move(midi_ports))
+    , memory(std::move(port_memory))
+    , out(out_stream)
+    , err(err_stream)
+    , err_is_terminal(err_terminal)
 {
 }
 
@@ -141,8 +145,16 @@ int CliRunner::open_file(const juce::String& path, Model& into)
 {
     const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
     juce::String text;
-    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text))
+    bool too_large = false;
+    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text, &too_large))
+    {
+        if (too_large)
+            return fail(BAD_FILE,
+                        quoted(path) + " is too large to be a configuration (over " +
+                            juce::File::descriptionOfSizeInBytes((juce::int64)Model::MAX_DOCUMENT_BYTES) +
+                            ")");
         return fail(BAD_FILE, quoted(path) + " could not be read");
+    }
     if (!into.read(text))
         return fail(BAD_FILE, quoted(path) + " is not a valid configuration");
     return OK;
@@ -210,7 +222,8 @@ void CliRunner::say_connected()
     connected_text.clear();
 }
 
-// One line, rewritten in place as the pass goes on.
+// One line, rewritten in place as the pass goes on; nothing where that would
+// leave a line for every step.
 void CliRunner::show_progress(SyncPass pass, int done)
 {
     if (quiet)
@@ -223,6 +236,8 @@ void CliRunner::show_progress(SyncPass pass, int done)
         progress_shown = false;
         return;
     }
+    if (!err_is_terminal)
+        return;
     err << "\r" << SyncTexts::progress(pass, done) << std::flush;
     progress_shown = true;
 }

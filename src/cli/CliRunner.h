@@ -30,9 +30,11 @@ public:
     static constexpr int HANDSHAKE_MS = 5000;
 
     // memory gives the ports the editor last connected to; ports named like the
-    // controller are taken when it has none, or none that are listed.
+    // controller are taken when it has none, or none that are listed. A pass's
+    // progress is one line rewritten in place when err is a terminal; elsewhere
+    // (a log, a pipe) only the sentences go to err.
     CliRunner(std::shared_ptr<MIDIPorts> ports, std::unique_ptr<PortMemory> memory, std::ostream& out,
-              std::ostream& err);
+              std::ostream& err, bool err_is_terminal);
     ~CliRunner();
 
     // The exit status.
@@ -61,6 +63,7 @@ private:
     std::unique_ptr<PortMemory> memory;
     std::ostream& out;
     std::ostream& err;
+    const bool err_is_terminal;
     bool quiet = false;
     bool progress_shown = false;
     juce::String connected_text; // not said yet

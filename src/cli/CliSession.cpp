@@ -58,6 +58,17 @@ std::optional<SyncResult> CliSession::finish()
         [this] { return midi->state() != CONNECTED || sync->pass() == SyncPass::NONE; }, PASS_CEILING_MS);
     if (!ended || midi->state() != CONNECTED)
         return std::nullopt;
+    if (result && !result->failed.empty())
+    {
+        // Settings that went unanswered may mean the controller is gone: it
+        // answers the ping, or the keep-alive ends the link.
+        const int before = words_heard;
+        midi->ping();
+        run_until([this, before] { return words_heard != before || midi->state() != CONNECTED; },
+                  PASS_CEILING_MS);
+        if (midi->state() != CONNECTED)
+            return std::nullopt;
+    }
     return result;
 }
 
@@ -83,6 +94,7 @@ void CliSession::commit()
 
 void CliSession::close()
 {
+    stopTimer();
     if (midi->state() != DISCONNECTED)
         midi->disconnect();
 }
@@ -90,24 +102,61 @@ void CliSession::close()
 void CliSession::on_state(MIDIState state)
 {
     if (state == CONNECTED)
+    {
+        missed_ticks = 0;
+        startTimer(KEEP_ALIVE_MS);
         sync->on_connected();
+    }
     else if (state == DISCONNECTED)
+    {
+        stopTimer();
         sync->on_disconnected();
+    }
 }
 
+// A settings reply counts as a ping reply does: a controller that answers is not
+// silent, and one that loses messages sent close together may lose pings while
+// settings go back and forth.
 void CliSession::on_set_analog(int index, const MIDIAnalog& settings)
 {
+    heard_from_controller();
     sync->on_reply(index, settings);
 }
 
 void CliSession::on_set_digital(int index, const MIDIDigital& settings)
 {
+    heard_from_controller();
     sync->on_reply(index, settings);
 }
 
 void CliSession::on_set_led(int index, const MIDILED& settings)
 {
+    heard_from_controller();
     sync->on_reply(index, settings);
+}
+
+void CliSession::on_ping()
+{
+    heard_from_controller();
+}
+
+void CliSession::heard_from_controller()
+{
+    missed_ticks = 0;
+    ++words_heard;
+}
+
+void CliSession::timerCallback()
+{
+    if (midi->state() != CONNECTED)
+        return;
+    if (++missed_ticks < KEEP_ALIVE_TICKS)
+    {
+        midi->ping();
+        return;
+    }
+    stopTimer();
+    midi->disconnect();
 }
 
 void CliSession::on_analog_change(int index)

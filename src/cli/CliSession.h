@@ -14,10 +14,18 @@
 // a time from the message thread: connect, let a pass run to its end, replace the
 // model, send it. The model and the controller are kept in step as the window
 // keeps them: the controller's reports go through the synchroniser, and every
-// change of the model goes to the controller.
-class CliSession : public MIDIListener, public ModelOwner, public SyncListener
+// change of the model goes to the controller. A keep-alive pings a controller
+// that has said nothing for a while and ends the link when it stays silent, as
+// the window's does, so that a controller gone half way through a pass is told
+// from settings it did not answer.
+class CliSession : public MIDIListener, public ModelOwner, public SyncListener, private juce::Timer
 {
 public:
+    // The keep-alive's tick: a ping on each of the first two ticks without a word
+    // from the controller, and the link ends on the third.
+    static constexpr int KEEP_ALIVE_MS = 1000;
+    static constexpr int KEEP_ALIVE_TICKS = 3;
+
     // Told of a running pass's progress, and once more when it ended.
     using Progress = std::function<void(SyncPass pass, int done)>;
 
@@ -32,7 +40,8 @@ public:
     bool await_handshake(int patience_ms);
     // Runs the message loop until the running pass (the one open or send_all
     // began) has ended, and returns how it ended; none when the link went down
-    // first.
+    // first, or when settings went unanswered and the controller then answers
+    // nothing more (it went away before the end).
     std::optional<SyncResult> finish();
     // Puts a configuration in place of the model, as opening a file does (nothing
     // is sent); false, with the model as it was, when it is not one.
@@ -55,7 +64,7 @@ public:
     void on_cc(int, int, int) override {}
     void on_note_on(int, int, int) override {}
     void on_note_off(int, int, int) override {}
-    void on_ping() override {}
+    void on_ping() override;
 
     void on_analog_change(int index) override;
     void on_digital_change(int index) override;
@@ -68,12 +77,17 @@ public:
 
 private:
     void changed(SettingId id);
+    // The controller said something: it is there.
+    void heard_from_controller();
+    void timerCallback() override;
 
     Progress progress;
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
     std::optional<SyncResult> result;
+    int missed_ticks = 0;
+    int words_heard = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliSession)
 };

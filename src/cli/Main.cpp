@@ -5,7 +5,28 @@
 #include "cli/CliRunner.h"
 #include "device/SystemMIDIPorts.h"
 
+#include <cstdio>
 #include <iostream>
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace
+{
+// Whether standard error shows on a terminal (a console window on Windows) rather
+// than going to a file or a pipe.
+bool standard_error_is_terminal()
+{
+#ifdef _WIN32
+    return _isatty(_fileno(stderr)) != 0;
+#else
+    return isatty(fileno(stderr)) != 0;
+#endif
+}
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -17,6 +38,7 @@ int main(int argc, char* argv[])
     // The message loop and the MIDI ports; no window is made.
     const juce::ScopedJuceInitialiser_GUI framework;
     CliRunner runner(std::make_shared<SystemMIDIPorts>(),
-                     std::make_unique<PortMemory>(PortMemory::user_settings_file()), std::cout, std::cerr);
+                     std::make_unique<PortMemory>(PortMemory::user_settings_file()), std::cout, std::cerr,
+                     standard_error_is_terminal());
     return runner.run(options);
 }
