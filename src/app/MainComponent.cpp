@@ -20,6 +20,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     : midi(std::make_unique<MIDI>(this, std::move(midi_ports)))
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
+    , keep_alive(std::make_unique<KeepAlive>(*midi))
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
     , ports(std::make_unique<MIDIComponent>(this))
@@ -64,7 +65,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
 MainComponent::~MainComponent()
 {
     juce::Desktop::getInstance().removeFocusChangeListener(this);
-    ping_timer.stopTimer();
+    keep_alive->stop();
     caption_timer.stopTimer();
 }
 
@@ -174,7 +175,8 @@ bool MainComponent::dialog_showing() const
 void MainComponent::connect()
 {
     connect_dialog->setVisible(true);
-    missed_pings = 0;
+    // The count of silent ticks starts afresh.
+    keep_alive->heard();
     const auto inputs = midi->inputs();
     const auto outputs = midi->outputs();
     fill_port_lists(inputs, outputs, false);
@@ -249,7 +251,7 @@ void MainComponent::try_demo()
         return;
     if (auto_connect != nullptr)
         auto_connect->hold_off();
-    ping_timer.stopTimer();
+    keep_alive->stop();
     if (!in_demo())
         demo_source = midi->port_source();
     midi->use_ports(demo_ports());
@@ -258,7 +260,7 @@ void MainComponent::try_demo()
 
 void MainComponent::disconnect()
 {
-    ping_timer.stopTimer();
+    keep_alive->stop();
     // The user's own disconnection: no connection by itself until the user
     // connects again.
     if (auto_connect != nullptr)
@@ -270,7 +272,7 @@ void MainComponent::on_state(MIDIState state)
 {
     if (state == CONNECTED)
     {
-        ping_timer.startTimer(1000);
+        keep_alive->start();
         connect_dialog->setVisible(false);
         // The built-in emulator's ports are not remembered as the controller's.
         if (auto_connect != nullptr)
@@ -300,22 +302,9 @@ void MainComponent::on_state(MIDIState state)
     }
 }
 
-void MainComponent::on_ping_timer()
-{
-    if (midi->state() != CONNECTED)
-        return;
-    if (++missed_pings < 3)
-    {
-        midi->ping();
-        return;
-    }
-    ping_timer.stopTimer();
-    midi->disconnect();
-}
-
 void MainComponent::on_ping()
 {
-    missed_pings = 0;
+    keep_alive->heard();
 }
 
 void MainComponent::on_midi_refresh()
@@ -338,19 +327,19 @@ void MainComponent::on_midi_connect(int input_index, int output_index)
 // lose pings while settings go back and forth.
 void MainComponent::on_set_analog(int index, const MIDIAnalog& settings)
 {
-    missed_pings = 0;
+    keep_alive->heard();
     sync->on_reply(index, settings);
 }
 
 void MainComponent::on_set_digital(int index, const MIDIDigital& settings)
 {
-    missed_pings = 0;
+    keep_alive->heard();
     sync->on_reply(index, settings);
 }
 
 void MainComponent::on_set_led(int index, const MIDILED& settings)
 {
-    missed_pings = 0;
+    keep_alive->heard();
     sync->on_reply(index, settings);
 }
 

@@ -6,6 +6,7 @@
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
 #include "device/AutoConnector.h"
+#include "device/KeepAlive.h"
 #include "device/MIDI.h"
 #include "device/MIDIComponent.h"
 #include "device/Synchroniser.h"
@@ -85,9 +86,9 @@ public:
     // One tick of the keep-alive watchdog: a ping on each of the first two ticks
     // without a word from the controller (a ping or settings reply), and the link
     // dropped on the third.
-    void on_ping_timer();
-    bool ping_running() const { return ping_timer.isTimerRunning(); }
-    int missed() const { return missed_pings; }
+    void on_ping_timer() { keep_alive->tick(); }
+    bool ping_running() const { return keep_alive->running(); }
+    int missed() const { return keep_alive->missed(); }
 
     MIDI* link() { return midi.get(); }
     Model* configuration() { return model.get(); }
@@ -231,16 +232,6 @@ private:
     // The compare pass before sending ended.
     void compared(const SyncResult& result);
 
-    class PingTimer : public juce::Timer
-    {
-    public:
-        explicit PingTimer(MainComponent* owner_component) : owner(owner_component) {}
-        void timerCallback() override { owner->on_ping_timer(); }
-
-    private:
-        MainComponent* owner;
-    };
-
     class CaptionTimer : public juce::Timer
     {
     public:
@@ -254,6 +245,7 @@ private:
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
+    std::unique_ptr<KeepAlive> keep_alive;
     std::unique_ptr<PortMemory> port_memory;
     std::unique_ptr<AutoConnector> auto_connect;
     DemoPorts demo_ports;
@@ -280,10 +272,8 @@ private:
     // is no conflict of the user's.
     bool configured = false;
     bool follow = false;
-    PingTimer ping_timer{this};
     juce::File current_file;
     bool has_file = false;
-    int missed_pings = 0;
     CaptionTimer caption_timer{this};
     int caption_ticks = 0;
     juce::String caption;

@@ -25,6 +25,7 @@ CliSession::CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress_callb
     , midi(std::make_unique<MIDI>(this, std::move(ports)))
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
+    , keep_alive(std::make_unique<KeepAlive>(*midi))
 {
 }
 
@@ -94,7 +95,7 @@ void CliSession::commit()
 
 void CliSession::close()
 {
-    stopTimer();
+    keep_alive->stop();
     if (midi->state() != DISCONNECTED)
         midi->disconnect();
 }
@@ -103,13 +104,12 @@ void CliSession::on_state(MIDIState state)
 {
     if (state == CONNECTED)
     {
-        missed_ticks = 0;
-        startTimer(KEEP_ALIVE_MS);
+        keep_alive->start();
         sync->on_connected();
     }
     else if (state == DISCONNECTED)
     {
-        stopTimer();
+        keep_alive->stop();
         sync->on_disconnected();
     }
 }
@@ -142,21 +142,8 @@ void CliSession::on_ping()
 
 void CliSession::heard_from_controller()
 {
-    missed_ticks = 0;
+    keep_alive->heard();
     ++words_heard;
-}
-
-void CliSession::timerCallback()
-{
-    if (midi->state() != CONNECTED)
-        return;
-    if (++missed_ticks < KEEP_ALIVE_TICKS)
-    {
-        midi->ping();
-        return;
-    }
-    stopTimer();
-    midi->disconnect();
 }
 
 void CliSession::on_analog_change(int index)

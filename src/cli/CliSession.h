@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/KeepAlive.h"
 #include "device/MIDI.h"
 #include "device/MIDIListener.h"
 #include "device/Synchroniser.h"
@@ -14,18 +15,12 @@
 // a time from the message thread: connect, let a pass run to its end, replace the
 // model, send it. The model and the controller are kept in step as the window
 // keeps them: the controller's reports go through the synchroniser, and every
-// change of the model goes to the controller. A keep-alive pings a controller
-// that has said nothing for a while and ends the link when it stays silent, as
-// the window's does, so that a controller gone half way through a pass is told
-// from settings it did not answer.
-class CliSession : public MIDIListener, public ModelOwner, public SyncListener, private juce::Timer
+// change of the model goes to the controller. The keep-alive watches over the
+// controller as the window's does, so that a controller gone half way through a
+// pass is told from settings it did not answer.
+class CliSession : public MIDIListener, public ModelOwner, public SyncListener
 {
 public:
-    // The keep-alive's tick: a ping on each of the first two ticks without a word
-    // from the controller, and the link ends on the third.
-    static constexpr int KEEP_ALIVE_MS = 1000;
-    static constexpr int KEEP_ALIVE_TICKS = 3;
-
     // Told of a running pass's progress, and once more when it ended.
     using Progress = std::function<void(SyncPass pass, int done)>;
 
@@ -79,14 +74,13 @@ private:
     void changed(SettingId id);
     // The controller said something: it is there.
     void heard_from_controller();
-    void timerCallback() override;
 
     Progress progress;
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
+    std::unique_ptr<KeepAlive> keep_alive;
     std::optional<SyncResult> result;
-    int missed_ticks = 0;
     int words_heard = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliSession)

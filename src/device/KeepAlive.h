@@ -1,0 +1,38 @@
+#pragma once
+
+#include "device/MIDI.h"
+
+// Watches over a connected controller: once a second it pings a controller that
+// has said nothing since the tick before, and on the third silent tick in a row
+// it ends the link. Anything the controller says counts, a settings reply as much
+// as a ping reply: one that loses messages sent close together may lose pings
+// while settings go back and forth. Runs on the message thread.
+class KeepAlive : private juce::Timer
+{
+public:
+    static constexpr int TICK_MS = 1000;
+    static constexpr int SILENT_TICKS = 3;
+
+    explicit KeepAlive(MIDI& link);
+    ~KeepAlive() override;
+
+    // The link came up: the ticks begin, none missed yet.
+    void start();
+    void stop();
+    // The controller said something.
+    void heard() { missed_ticks = 0; }
+    // One tick: a ping on each of the first two without a word from the
+    // controller, and the link dropped on the third.
+    void tick();
+
+    bool running() const { return isTimerRunning(); }
+    int missed() const { return missed_ticks; }
+
+private:
+    void timerCallback() override { tick(); }
+
+    MIDI& link;
+    int missed_ticks = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KeepAlive)
+};
