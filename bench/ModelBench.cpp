@@ -55,7 +55,7 @@ void xml_guard_instruction_run(benchmark::State& state)
     juce::MemoryOutputStream out;
     out << "<ZELTA>";
     for (int i = 0; i < n; ++i)
-        out << "<??>";
+        out << "<?\?>";
     out << "</ZELTA>";
     const auto text = out.toString();
     if (!XmlGuard::acceptable(text))

@@ -220,7 +220,7 @@ struct InstructionRun
 
 inline InstructionRun instruction_run(const juce::String& valid, int count)
 {
-    const auto run = repeated("<??>", count);
+    const auto run = repeated("<?\?>", count); // escaped, not to read as a trigraph
     return {valid.replace("<LED id=\"5\"", run + "<LED id=\"5\""),
             valid.replace("<LED id=\"5\"", run + "text<LED id=\"5\"")};
 }

@@ -33,7 +33,7 @@ int main(int argc, char** argv)
     seeds.push_back({"a long run of instructions", run.reads});
     seeds.push_back({"text after a long run of instructions", run.refused});
     seeds.push_back(
-        {"a run of instructions filling an input", "<a>" + repeated("<??>", MAX_INPUT_BYTES / 4 - 2) + "x"});
+        {"a run of instructions filling an input", "<a>" + repeated("<?\?>", MAX_INPUT_BYTES / 4 - 2) + "x"});
 
     // The fuzzer reads no more than this of an input: the deep and the oversized
     // documents are cut to it, and stay deep.
