@@ -1,8 +1,9 @@
-// Speed of the configuration file, of hit-testing the panel picture and of the
-// conflict check that runs on every change.
+// Speed of the configuration file and of its guard, of hit-testing the panel
+// picture and of the conflict check that runs on every change.
 #include "layout/ControlList.h"
 #include "model/ConflictMap.h"
 #include "model/Model.h"
+#include "model/XmlGuard.h"
 
 #include "BenchSupport.h"
 
@@ -43,6 +44,35 @@ void model_read(benchmark::State& state)
         benchmark::DoNotOptimize(model.read(text));
 }
 BENCHMARK(model_read);
+
+// The guard's verdict on a document whose root holds a run of n processing
+// instructions and then its end tag: the run is read up to the tag that follows
+// it. Its time grows in proportion to n (a million bytes, about
+// Model::MAX_DOCUMENT_BYTES, at n = 250,000).
+void xml_guard_instruction_run(benchmark::State& state)
+{
+    const auto n = (int)state.range(0);
+    juce::MemoryOutputStream out;
+    out << "<ZELTA>";
+    for (int i = 0; i < n; ++i)
+        out << "<?\?>";
+    out << "</ZELTA>";
+    const auto text = out.toString();
+    if (!XmlGuard::acceptable(text))
+        state.SkipWithError("the document was refused");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(XmlGuard::acceptable(text));
+    state.SetComplexityN(n);
+    state.SetBytesProcessed(state.iterations() * (int64_t)text.getNumBytesAsUTF8());
+}
+BENCHMARK(xml_guard_instruction_run)
+    ->Arg(1000)
+    ->Arg(4000)
+    ->Arg(16000)
+    ->Arg(64000)
+    ->Arg(250000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
 
 // ControlList::find over every pixel of the 1100 x 438 picture.
 void layout_find_every_pixel(benchmark::State& state)

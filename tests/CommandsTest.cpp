@@ -589,6 +589,155 @@ TEST(SafeFile, WritesTheTextAsItIs)
     file.deleteFile();
 }
 
+// Saving over a symbolic link replaces the file at the end of its links, which
+// keeps its permissions, owner and group; the links stay. A save that fails
+// leaves that file and the links as they were.
+TEST(SafeFile, ReplacesTheFileBehindLinksAndKeepsItsPermissions)
+{
+    if (!file_faults::available())
+        GTEST_SKIP() << "symbolic links and permissions as POSIX has them";
+    const auto root = juce::File::createTempFile("links");
+    enum Links
+    {
+        NONE,
+        ONE,
+        TWO,
+        RELATIVE,
+        TO_NO_FILE_YET
+    };
+    const struct
+    {
+        const char* what;
+        Links links;
+        int mode;
+        int owner; // -1: this process's
+    } cases[]{
+        {"a plain file", NONE, 0644, -1},
+        {"a private file", NONE, 0600, -1},
+        {"a file its group reads", NONE, 0640, -1},
+        {"a link to a file", ONE, 0600, -1},
+        {"a link to a link to a file", TWO, 0640, -1},
+        {"a relative link into another folder", RELATIVE, 0604, -1},
+        {"a link to a file not there yet", TO_NO_FILE_YET, -1, -1},
+        {"another user's file", NONE, 0660, 65534},
+    };
+    const auto new_text = juce::String::repeatedString("<ZELTA/>\n", 200);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.owner != -1 && !file_faults::can_act_as_another_user())
+            continue;
+        ASSERT_TRUE(root.deleteRecursively());
+        const auto here = root.getChildFile("here"), there = root.getChildFile("there");
+        ASSERT_TRUE(here.createDirectory() && there.createDirectory());
+        const auto file = there.getChildFile("studio.zelta");
+        if (c.links != TO_NO_FILE_YET)
+        {
+            ASSERT_TRUE(file.replaceWithText("old"));
+            ASSERT_TRUE(file_faults::set_attributes(file, c.mode, c.owner, c.owner));
+        }
+        const auto before = file_faults::attributes_of(file);
+        auto saved = here.getChildFile("saved.zelta");
+        juce::String link_text;
+        switch (c.links)
+        {
+            case NONE:
+                saved = file;
+                break;
+            case ONE:
+            case TO_NO_FILE_YET:
+                link_text = file.getFullPathName();
+                break;
+            case TWO:
+                ASSERT_TRUE(juce::File::createSymbolicLink(here.getChildFile("middle.zelta"),
+                                                           file.getFullPathName(), false));
+                link_text = here.getChildFile("middle.zelta").getFullPathName();
+                break;
+            case RELATIVE:
+                link_text = "../there/studio.zelta";
+                break;
+        }
+        if (link_text.isNotEmpty())
+        {
+            ASSERT_TRUE(juce::File::createSymbolicLink(saved, link_text, false));
+        }
+        const auto files_in = [&root]
+        {
+            return root
+                .findChildFiles(juce::File::findFilesAndDirectories, true, "*",
+                                juce::File::FollowSymlinks::no)
+                .size();
+        };
+        const auto count = files_in();
+
+        // A full disk: the file and the links stay as they were.
+        {
+            const file_faults::SizeLimit full(512);
+            EXPECT_FALSE(replace_file_safely(saved, new_text));
+        }
+        EXPECT_EQ(file.existsAsFile() ? file.loadFileAsString() : juce::String("(none)"),
+                  c.links == TO_NO_FILE_YET ? "(none)" : "old");
+        EXPECT_EQ(files_in(), count);
+
+        ASSERT_TRUE(replace_file_safely(saved, new_text));
+        EXPECT_EQ(file.loadFileAsString(), new_text);
+        if (link_text.isNotEmpty())
+        {
+            EXPECT_TRUE(saved.isSymbolicLink());
+            EXPECT_EQ(saved.getNativeLinkedTarget(), link_text);
+            EXPECT_EQ(saved.loadFileAsString(), new_text);
+        }
+        const auto after = file_faults::attributes_of(file);
+        if (c.links != TO_NO_FILE_YET)
+        {
+            EXPECT_EQ(after.mode, c.mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(after.group, before.group);
+        }
+        // Nothing is left behind, and nothing is added but a file not there before.
+        EXPECT_EQ(files_in(), count + (c.links == TO_NO_FILE_YET ? 1 : 0));
+    }
+    root.deleteRecursively();
+}
+
+// Where the system refuses to replace the file but it may be written, as another
+// user's file in a folder with the sticky bit, the text is written into the file
+// itself, which keeps its owner and permissions; where it may not be written
+// either, the save fails and leaves it as it was.
+TEST(SafeFile, WritesIntoAFileItMayNotReplace)
+{
+    if (!file_faults::can_act_as_another_user())
+        GTEST_SKIP() << "acts as another user, which needs root on POSIX";
+    const auto folder = juce::File::createTempFile("sticky");
+    ASSERT_TRUE(folder.createDirectory());
+    const auto file = folder.getChildFile("shared.zelta");
+    const auto link = folder.getChildFile("link.zelta");
+    ASSERT_TRUE(juce::File::createSymbolicLink(link, file.getFullPathName(), false));
+    const auto new_text = juce::String::repeatedString("<ZELTA/>\n", 200);
+    for (const int mode : {0666, 0644})
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(file.replaceWithText("old"));
+        ASSERT_TRUE(file_faults::set_attributes(file, mode));
+        const auto before = file_faults::attributes_of(file);
+        bool saved = false;
+        {
+            const file_faults::StickyFolder sticky(folder);
+            saved = replace_file_safely(link, new_text);
+        }
+        const bool writable = mode == 0666;
+        EXPECT_EQ(saved, writable);
+        EXPECT_EQ(file.loadFileAsString(), writable ? new_text : "old");
+        const auto after = file_faults::attributes_of(file);
+        EXPECT_EQ(after.inode, before.inode);
+        EXPECT_EQ(after.mode, mode);
+        EXPECT_EQ(after.owner, before.owner);
+        EXPECT_TRUE(link.isSymbolicLink());
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
+    }
+    folder.deleteRecursively();
+}
+
 // The bytes of a file become text as the framework reads files: UTF-8 without or
 // with its byte-order mark, UTF-16 with one, other bytes as Windows-1252.
 TEST(SafeFile, ReadsEveryKindOfTextFile)

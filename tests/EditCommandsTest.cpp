@@ -306,3 +306,37 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
     EXPECT_FALSE(PortMemory(settings).follow_hardware());
     settings.deleteFile();
 }
+
+// A disabled control claims no message, as it marks no conflict: a button that
+// sends what a disabled knob would lights on the picture, the monitor names the
+// button, and Follow Hardware selects it.
+TEST_F(Editing, ADisabledKnobLeavesItsMessageToTheButtonSendingIt)
+{
+    main->setSize(main->ideal_width(), main->ideal_height());
+    Host host(*main, main->ideal_width(), main->ideal_height());
+    // Knob 1 disabled: the model keeps its other settings, channel 1, CC 1. Button
+    // 1 toggles and sends channel 1 CC 1, value 127 when on.
+    controller->set_current(Kind::ANALOG, 3, {0x00, 0x00, 0x00, 0, 0});
+    controller->set_current(Kind::DIGITAL, 0, {0x00, CC_BYTE | FLAG, 1, 127, 0});
+    ASSERT_TRUE(connect());
+    const auto* knob_1 = analog_control(3);
+    const auto* button_1 = ControlList::get().find_digital(0);
+    ASSERT_EQ(knob_1->name(), "Knob 1");
+    ASSERT_EQ(button_1->name(), "Button 1");
+    const auto* knob_record = main->configuration()->analog(3);
+    ASSERT_FALSE(knob_record->enabled());
+    ASSERT_EQ(knob_record->midi_channel(), 1);
+    ASSERT_EQ(knob_record->mode(), CC);
+    ASSERT_EQ(knob_record->number(), 1);
+    main->set_follow_hardware(true);
+    auto* view = main->panel_view();
+    const auto* monitor_name = find<juce::Label>(*main->control_panel()->monitor_editor(), "");
+    ASSERT_NE(monitor_name, nullptr);
+    ASSERT_NE(view->selected(), button_1);
+
+    controller->press_button(0);
+    ASSERT_TRUE(pump_until([&] { return view->lit(button_1); }, PATIENCE_MS));
+    EXPECT_EQ(monitor_name->getText(), "BUTTON 1");
+    EXPECT_EQ(view->selected(), button_1);
+    EXPECT_FLOAT_EQ(view->position(knob_1), -1.0f);
+}

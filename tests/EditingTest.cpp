@@ -485,6 +485,22 @@ TEST(MessageOrigin, FindsTheControlAndWhatTheMessageSaysOfIt)
     e.model.digital(2)->set_off_value(0);
     e.model.digital(4)->set_on_value(127);
     e.model.digital(4)->set_off_value(10);
+    // Disabled controls claim no message: a disabled knob and a button on one
+    // message, two buttons on one note of which the first is disabled, and a
+    // disabled button alone.
+    e.model.analog(7)->set_enabled(false);
+    e.model.digital(6)->set_number(7);
+    e.model.digital(6)->set_on_value(127);
+    e.model.digital(6)->set_off_value(0);
+    for (const int i : {8, 9})
+    {
+        e.model.digital(i)->set_mode(NOTE);
+        e.model.digital(i)->set_number(70);
+    }
+    e.model.digital(8)->set_enabled(false);
+    e.model.digital(9)->set_on_value(100);
+    e.model.digital(9)->set_off_value(0);
+    e.model.digital(11)->set_enabled(false);
     struct Case
     {
         int channel;
@@ -507,6 +523,15 @@ TEST(MessageOrigin, FindsTheControlAndWhatTheMessageSaysOfIt)
         {1, NOTE, 62, 50, false, -1, 0, false},              // neither value
         {1, CC, 64, 127, false, Model::ANALOG_COUNT + 4, 0, true},
         {1, CC, 64, 10, false, Model::ANALOG_COUNT + 4, 0, false},
+        {1, CC, 7, 127, false, Model::ANALOG_COUNT + 6, 0, true}, // not the disabled knob
+        {1, CC, 7, 0, false, Model::ANALOG_COUNT + 6, 0, false},
+        {1, CC, 7, 64, false, -1, 0, false},
+        {1, NOTE, 70, 100, false, Model::ANALOG_COUNT + 9, 0, true}, // not the disabled button
+        {1, NOTE, 70, 0, false, Model::ANALOG_COUNT + 9, 0, false},
+        {1, NOTE, 70, 0, true, Model::ANALOG_COUNT + 9, 0, false},
+        {1, NOTE, 70, 127, false, -1, 0, false}, // the disabled button's off value
+        {1, CC, 71, 0, false, -1, 0, false},     // a disabled button alone
+        {1, CC, 71, 127, false, -1, 0, false},
     };
     for (const auto& c : cases)
     {

@@ -2,6 +2,7 @@
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -48,5 +49,40 @@ UnwritableFolder::~UnwritableFolder()
     if (geteuid() == 0)
         setfsuid(0);
     folder.setReadOnly(false);
+}
+
+Attributes attributes_of(const juce::File& file)
+{
+    struct stat s
+    {
+    };
+    if (stat(file.getFullPathName().toRawUTF8(), &s) != 0)
+        return {};
+    return {(int)(s.st_mode & 07777), (int)s.st_uid, (int)s.st_gid, (juce::int64)s.st_ino};
+}
+
+bool set_attributes(const juce::File& file, int mode, int owner, int group)
+{
+    const auto path = file.getFullPathName().toRawUTF8();
+    if ((owner != -1 || group != -1) && chown(path, (uid_t)owner, (gid_t)group) != 0)
+        return false;
+    return chmod(path, (mode_t)mode) == 0;
+}
+
+bool can_act_as_another_user()
+{
+    return geteuid() == 0;
+}
+
+StickyFolder::StickyFolder(const juce::File& dir) : folder(dir), mode(attributes_of(dir).mode)
+{
+    set_attributes(folder, 01777);
+    setfsuid(65534);
+}
+
+StickyFolder::~StickyFolder()
+{
+    setfsuid(0);
+    set_attributes(folder, mode);
 }
 } // namespace file_faults

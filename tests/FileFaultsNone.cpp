@@ -17,4 +17,22 @@ SizeLimit::~SizeLimit() = default;
 
 UnwritableFolder::UnwritableFolder(const juce::File& dir) : folder(dir) {}
 UnwritableFolder::~UnwritableFolder() = default;
+
+Attributes attributes_of(const juce::File&)
+{
+    return {};
+}
+
+bool set_attributes(const juce::File&, int, int, int)
+{
+    return false;
+}
+
+bool can_act_as_another_user()
+{
+    return false;
+}
+
+StickyFolder::StickyFolder(const juce::File& dir) : folder(dir) {}
+StickyFolder::~StickyFolder() = default;
 } // namespace file_faults

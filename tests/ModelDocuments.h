@@ -208,6 +208,23 @@ inline std::vector<Named> hostile_documents()
     };
 }
 
+// A configuration with a run of count processing instructions between two
+// records, as one that reads, and with text after the run, as one the parser
+// would never finish. Long runs are what a guard that looks ahead from each
+// instruction over the rest of the run takes quadratic time on.
+struct InstructionRun
+{
+    juce::String reads;
+    juce::String refused;
+};
+
+inline InstructionRun instruction_run(const juce::String& valid, int count)
+{
+    const auto run = repeated("<?\?>", count); // escaped, not to read as a trigraph
+    return {valid.replace("<LED id=\"5\"", run + "<LED id=\"5\""),
+            valid.replace("<LED id=\"5\"", run + "text<LED id=\"5\"")};
+}
+
 // What a person may add by hand to a valid document that still reads to the same
 // model: comments, processing instructions, and anything after the root element,
 // which the parser never reads.

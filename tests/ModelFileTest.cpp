@@ -188,6 +188,29 @@ TEST(ModelFile, HostileDocumentsAreRefusedUnparsed)
     }
 }
 
+// A run of processing instructions filling a document up to the size limit is
+// judged like a short one: between the records it reads; followed by text it is
+// refused unparsed. (A guard that looked ahead over the rest of the run from each
+// instruction took minutes over such a file.)
+TEST(ModelFile, LongRunsOfInstructionsAreJudgedLikeShortOnes)
+{
+    Model source(nullptr);
+    change_everything(source);
+    const auto valid = source.write();
+    const auto longest = (int)(Model::MAX_DOCUMENT_BYTES - valid.getNumBytesAsUTF8()) / 4 - 2;
+    for (const int count : {1, 2, 1000, longest})
+    {
+        const auto run = instruction_run(valid, count);
+        ASSERT_LE(run.refused.getNumBytesAsUTF8(), Model::MAX_DOCUMENT_BYTES);
+        Model model(nullptr);
+        EXPECT_TRUE(model.read(run.reads)) << count;
+        EXPECT_EQ(model.write(), valid) << count;
+        Model untouched(nullptr);
+        EXPECT_FALSE(untouched.read(run.refused)) << count;
+        EXPECT_EQ(untouched.write(), Model(nullptr).write()) << count;
+    }
+}
+
 // What a person may add by hand to a configuration still reads: comments,
 // processing instructions, content inside the records up to the depth limit, and
 // anything after the root element, which the parser never reads. (The names

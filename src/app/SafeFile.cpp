@@ -1,5 +1,25 @@
 #include "app/SafeFile.h"
 
+#include "app/SystemFiles.h"
+
+namespace
+{
+// The file a save replaces: for a symbolic link, the file at the end of its
+// chain of links, so that the links stay and that file takes the text. Null for
+// a chain of links that never ends.
+juce::File file_behind(const juce::File& target)
+{
+    if (const auto real = SystemFiles::real_path(target); real != juce::File())
+        return real;
+    // A file not there yet, or a link to one: the links are followed one at a
+    // time, as far as the system follows them.
+    auto file = target;
+    for (int links = 0; links < 40 && file.isSymbolicLink(); ++links)
+        file = file.getLinkedTarget();
+    return file.isSymbolicLink() ? juce::File() : file;
+}
+} // namespace
+
 juce::File temporary_sibling(const juce::File& target)
 {
     const auto tag = juce::String::toHexString(juce::Random().nextInt());
@@ -9,14 +29,22 @@ juce::File temporary_sibling(const juce::File& target)
 
 bool replace_file_safely(const juce::File& target, const juce::String& text)
 {
+    const auto file = file_behind(target);
+    if (file == juce::File())
+        return false;
     // Removes the temporary file whenever it is not moved into place.
-    const juce::TemporaryFile temp(target, temporary_sibling(target));
+    const juce::TemporaryFile temp(file, temporary_sibling(file));
     const auto size = text.getNumBytesAsUTF8();
     {
         // Unbuffered, so that every write reports whether all of it reached the file;
         // a buffered stream would drop the result of a short write at the flush.
         juce::FileOutputStream out(temp.getFile(), 0);
-        if (!out.openedOk() || !out.write(text.toRawUTF8(), size))
+        if (!out.openedOk())
+            return false;
+        // Before any of the text is in it, so that it is never readable by more
+        // people than the file it replaces.
+        SystemFiles::take_permissions(temp.getFile(), file);
+        if (!out.write(text.toRawUTF8(), size))
             return false;
         out.flush();
         if (out.getStatus().failed())
@@ -25,7 +53,7 @@ bool replace_file_safely(const juce::File& target, const juce::String& text)
     // The size on disk confirms that nothing was lost on the way.
     if (temp.getFile().getSize() != (juce::int64)size)
         return false;
-    return temp.overwriteTargetFileWithTemporary();
+    return SystemFiles::move_into_place(temp, file, text);
 }
 
 bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text, bool* too_large)

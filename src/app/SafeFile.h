@@ -7,6 +7,12 @@
 // temporary file beside the target, every write and the flush to the disk are
 // checked, and only a complete temporary file is moved over the target. On
 // failure the target is left exactly as it was and the result is false.
+// A target that is a symbolic link stays one: the file at the end of its links is
+// the one replaced. The replaced file's permissions are kept, and its owner and
+// group as far as the process may give them. Where the system refuses to move
+// the temporary file over the target (a file mounted on its own, another user's
+// file in a folder with the sticky bit) but the target may be written, the text
+// is written into it, and its old contents are written back if that fails.
 bool replace_file_safely(const juce::File& target, const juce::String& text);
 
 // Where replace_file_safely writes first: a new hidden file beside the target whose

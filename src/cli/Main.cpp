@@ -8,11 +8,8 @@
 #include <cstdio>
 #include <iostream>
 
-#ifdef _WIN32
-#include <io.h>
-#else
+// MinGW-w64 declares isatty here too, as Windows' own _isatty.
 #include <unistd.h>
-#endif
 
 namespace
 {
@@ -20,11 +17,7 @@ namespace
 // than going to a file or a pipe.
 bool standard_error_is_terminal()
 {
-#ifdef _WIN32
-    return _isatty(_fileno(stderr)) != 0;
-#else
     return isatty(fileno(stderr)) != 0;
-#endif
 }
 } // namespace
 

@@ -17,8 +17,8 @@ struct MessageOrigin
 
     // The analog control with the message's channel, type and number first, then
     // the button whose on value it carries, then the one whose off value it
-    // carries; a note off belongs to the first button sending that note. Channels
-    // count from 1.
+    // carries; a note off belongs to the first button sending that note. Disabled
+    // controls send nothing and claim nothing. Channels count from 1.
     static std::optional<MessageOrigin> find(const Model& model, int channel, Mode mode, int number,
                                              int value, bool note_off);
 };

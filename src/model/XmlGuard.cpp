@@ -41,7 +41,7 @@ public:
             }
             if (skip_over("<?", "?>"))
             {
-                if (failed || !tag_follows())
+                if (failed || !skip_to_tag())
                     return false;
                 continue;
             }
@@ -92,23 +92,25 @@ private:
         return true;
     }
 
-    // Whether a tag, or the end of the text, follows after any white space,
-    // comments and processing instructions. The parser skips these together when
-    // it looks for the next child; if it then finds text, it goes back to read the
-    // text from where it was, stops again at the processing instruction, and
-    // never finishes.
-    bool tag_follows() const
+    // Skips the white space, comments and processing instructions after a
+    // processing instruction; true when a tag, or the end of the text, comes next.
+    // The parser skips these together when it looks for the next child; if it
+    // then finds text, it goes back to read the text from where it was, stops
+    // again at the processing instruction, and never finishes. The run is skipped
+    // once, not looked ahead over from each of its instructions, so that a long
+    // run takes time in proportion to its length. A comment or instruction never
+    // closed is refused here as anywhere else.
+    bool skip_to_tag()
     {
-        Scanner ahead(*this);
         for (;;)
         {
-            ahead.skip_space();
-            if (!ahead.skip_over("<!--", "-->") && !ahead.skip_over("<?", "?>"))
+            skip_space();
+            if (!skip_over("<!--", "-->") && !skip_over("<?", "?>"))
                 break;
-            if (ahead.failed)
-                return true; // never closed: the parser runs out of text
+            if (failed)
+                return false; // never closed
         }
-        return ahead.p.isEmpty() || *ahead.p == '<';
+        return p.isEmpty() || *p == '<';
     }
 
     bool skip_past(juce::juce_wchar c)

@@ -24,6 +24,17 @@ int main(int argc, char** argv)
          {reordered_documents(valid), hand_edited_documents(valid), damaged_documents(), hostile_documents()})
         seeds.insert(seeds.end(), group.begin(), group.end());
 
+    // Runs of processing instructions as long as the fuzzer's inputs may be
+    // (-max_len where it runs): between the records of a new model's document,
+    // with text after them, and alone in an element.
+    constexpr int MAX_INPUT_BYTES = 16384;
+    const auto plain = Model(nullptr).write();
+    const auto run = instruction_run(plain, (MAX_INPUT_BYTES - (int)plain.getNumBytesAsUTF8()) / 4 - 2);
+    seeds.push_back({"a long run of instructions", run.reads});
+    seeds.push_back({"text after a long run of instructions", run.refused});
+    seeds.push_back(
+        {"a run of instructions filling an input", "<a>" + repeated("<?\?>", MAX_INPUT_BYTES / 4 - 2) + "x"});
+
     // The fuzzer reads no more than this of an input: the deep and the oversized
     // documents are cut to it, and stay deep.
     constexpr int MAX_SEED_BYTES = 65536;
