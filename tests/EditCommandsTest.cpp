@@ -366,6 +366,9 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
              EXPECT_FALSE(min_field->hasKeyboardFocus(false));
          },
          {"n20 70-70", "n20 0-64", "n20 70-70"}},
+        {"Return",
+         [&] { key(juce::KeyPress(juce::KeyPress::returnKey)); },
+         {"n20 70-70", "n20 0-64", "n20 70-70"}},
         {"a click on another control",
          [&]
          {
@@ -377,6 +380,15 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
          [&] { click(*invert); },
          {"n20 70-70 inv", "n20 70-70", "n20 0-64", "n20 70-70", "n20 70-70 inv"}},
         {"the undo command", [&] { command(UNDO_COMMAND); }, {"n20 0-64", "n20 70-70"}},
+        {"the bulk edit command, whose dialog takes the focus",
+         [&]
+         {
+             command(BULK_EDIT_COMMAND);
+             EXPECT_TRUE(main->bulk_prompt()->isVisible());
+             EXPECT_FALSE(min_field->hasKeyboardFocus(false));
+             main->bulk_prompt()->setVisible(false);
+         },
+         {"n20 70-70", "n20 0-64", "n20 70-70"}},
         {"the paste command",
          [&] { command(PASTE_SETTINGS_COMMAND); },
          {"n30 10-20", "n20 70-70", "n20 0-64", "n20 70-70", "n30 10-20"}},

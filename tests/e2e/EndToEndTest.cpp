@@ -668,6 +668,14 @@ TEST_F(EndToEnd, ARangeEndTypedPastTheOtherIsSettledAsOneStep)
     EXPECT_EQ(text("analog.MIN_VALUE"), "70");
     EXPECT_EQ(text("analog.MAX_VALUE"), "70");
     EXPECT_TRUE(host->ask("model analog " + juce::String(knob)).contains("min=\"70\" max=\"70\""));
+    // Two steps: the inversion, then the typing.
+    ASSERT_TRUE(x.key("ctrl+z"));
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 70 70")) << host->ask(current);
+    ASSERT_TRUE(x.key("ctrl+z"));
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 0 64")) << host->ask(current);
+    EXPECT_TRUE(shows("analog.MIN_VALUE", "0"));
+    EXPECT_EQ(text("analog.MAX_VALUE"), "64");
+    EXPECT_EQ(text("analog.RANGE INVERT"), "OFF");
 }
 
 TEST_F(EndToEnd, ButtonAndLEDSettingsReachTheController)
