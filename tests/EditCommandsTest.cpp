@@ -5,8 +5,11 @@
 #include "layout/ControlList.h"
 
 #include <functional>
+#include <memory>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -339,4 +342,132 @@ TEST_F(Editing, ADisabledKnobLeavesItsMessageToTheButtonSendingIt)
     EXPECT_EQ(monitor_name->getText(), "BUTTON 1");
     EXPECT_EQ(view->selected(), button_1);
     EXPECT_FLOAT_EQ(view->position(knob_1), -1.0f);
+}
+
+// A range end typed past the other end is held back while the field has the
+// focus. However the user leaves the field, or turns to anything else, the typed
+// value is settled first (both ends take it) and joins the typing's step: one
+// undo brings back exactly the range before the typing, on the controller too.
+TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheFieldIsLeft)
+{
+    constexpr int KNOB = 10;   // range 0 to 64
+    constexpr int SOURCE = 11; // copied before the typing: number 30, range 10 to 20
+    controller->set_current(Kind::ANALOG, KNOB, {0, CC_BYTE, 20, 0, 64});
+    controller->set_current(Kind::ANALOG, SOURCE, {0, CC_BYTE, 30, 10, 20});
+    main->setSize(main->ideal_width(), main->ideal_height());
+    Host host(*main, main->ideal_width(), main->ideal_height());
+    ASSERT_TRUE(connect());
+    auto* view = main->panel_view();
+    auto* analog = main->control_panel()->analog_editor();
+    auto* min_field = find<juce::TextEditor>(*analog, "MIN_VALUE");
+    auto* invert = find<SelectionBox>(*analog, "");
+    ASSERT_NE(min_field, nullptr);
+    ASSERT_NE(invert, nullptr);
+    auto* knob = main->configuration()->analog(KNOB);
+    view->select_analog(SOURCE);
+    command(COPY_SETTINGS_COMMAND);
+
+    // Keys go where the window's keys go: to the focused component, and Tab
+    // moves the focus on.
+    const auto key = [&](const juce::KeyPress& k) { host.getPeer()->handleKeyPress(k); };
+    // Runs the message loop until what was posted so far (the fields' reports of
+    // changes and focus losses) is delivered.
+    const auto drain = [&]
+    {
+        auto delivered = std::make_shared<bool>(false);
+        juce::MessageManager::callAsync([delivered] { *delivered = true; });
+        return pump_until([delivered] { return *delivered; }, PATIENCE_MS);
+    };
+    const auto state = [knob]
+    {
+        return "n" + std::to_string(knob->number()) + " " + std::to_string(knob->min_value()) + "-" +
+               std::to_string(knob->max_value()) + (knob->invert() ? " inv" : "");
+    };
+
+    struct Case
+    {
+        const char* way;
+        std::function<void()> leave;
+        // After leaving, after each undo until none is left, then after each redo
+        // until none is left.
+        std::vector<std::string> states;
+    };
+    const Case cases[] = {
+        {"Tab",
+         [&]
+         {
+             key(juce::KeyPress(juce::KeyPress::tabKey));
+             EXPECT_FALSE(min_field->hasKeyboardFocus(false));
+         },
+         {"n20 70-70", "n20 0-64", "n20 70-70"}},
+        {"Return",
+         [&] { key(juce::KeyPress(juce::KeyPress::returnKey)); },
+         {"n20 70-70", "n20 0-64", "n20 70-70"}},
+        {"a click on another control",
+         [&]
+         {
+             click_at(*view, analog_control(SOURCE)->image_rectangle().getCentre());
+             EXPECT_EQ(view->selected(), analog_control(SOURCE));
+         },
+         {"n20 70-70", "n20 0-64", "n20 70-70"}},
+        {"a click on RANGE INVERT",
+         [&] { click(*invert); },
+         {"n20 70-70 inv", "n20 70-70", "n20 0-64", "n20 70-70", "n20 70-70 inv"}},
+        {"the undo command", [&] { command(UNDO_COMMAND); }, {"n20 0-64", "n20 70-70"}},
+        {"the bulk edit command, whose dialog takes the focus",
+         [&]
+         {
+             command(BULK_EDIT_COMMAND);
+             EXPECT_TRUE(main->bulk_prompt()->isVisible());
+             EXPECT_FALSE(min_field->hasKeyboardFocus(false));
+             main->bulk_prompt()->setVisible(false);
+         },
+         {"n20 70-70", "n20 0-64", "n20 70-70"}},
+        {"the paste command",
+         [&] { command(PASTE_SETTINGS_COMMAND); },
+         {"n30 10-20", "n20 70-70", "n20 0-64", "n20 70-70", "n30 10-20"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.way);
+        knob->set_number(20);
+        knob->set_min_value(0);
+        knob->set_max_value(64);
+        knob->set_invert(0);
+        ASSERT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
+        main->edit_history()->clear();
+
+        view->select_analog(KNOB);
+        min_field->grabKeyboardFocus();
+        ASSERT_TRUE(pump_until([&] { return min_field->hasKeyboardFocus(false); }, PATIENCE_MS));
+        // The fields were refilled: what that posted goes first.
+        ASSERT_TRUE(drain());
+        min_field->selectAll();
+        key(juce::KeyPress('7', 0, '7'));
+        ASSERT_TRUE(pump_until([&] { return knob->min_value() == 7; }, PATIENCE_MS));
+        key(juce::KeyPress('0', 0, '0'));
+        ASSERT_TRUE(drain());
+        ASSERT_EQ(min_field->getText(), "70");
+        ASSERT_EQ(state(), "n20 7-64") << "70 was not held back";
+
+        c.leave();
+        ASSERT_TRUE(drain());
+        std::vector<std::string> states{state()};
+        EXPECT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS))
+            << "the controller does not hold " << state();
+        for (const auto id : {UNDO_COMMAND, REDO_COMMAND})
+        {
+            for (int n = 0; n < 8 && (id == UNDO_COMMAND ? main->edit_history()->can_undo()
+                                                         : main->edit_history()->can_redo());
+                 ++n)
+            {
+                command(id);
+                ASSERT_TRUE(drain());
+                states.push_back(state());
+                EXPECT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS))
+                    << "the controller does not hold " << state();
+            }
+        }
+        EXPECT_EQ(states, c.states);
+    }
 }

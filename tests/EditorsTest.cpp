@@ -205,19 +205,28 @@ TEST(AnalogEditor, RangeEndsAreHeldBackUntilTheFieldIsLeft)
 
 TEST(AnalogEditor, AnEmptiedFieldWritesNothingAndIsRefilledWhenLeft)
 {
-    Fixture<AnalogEditor> f;
-    f.model.analog(0)->set_number(42);
-    f.editor.begin_edit(0, f.model.analog(0));
-    pump();
-    f.writes.log.clear();
-    auto& number = f.field("INDEX");
-    f.retype("INDEX", "");
-    EXPECT_EQ(number.getText(), "");
-    EXPECT_TRUE(f.writes.log.empty());
-    f.host.focus_elsewhere();
-    pump();
-    EXPECT_EQ(number.getText(), "42");
-    EXPECT_TRUE(f.writes.log.empty());
+    // An emptied RANGE MAX reads as no value, not as a maximum of 0 below the
+    // minimum.
+    for (const char* name : {"INDEX", "MAX_VALUE"})
+    {
+        SCOPED_TRACE(name);
+        Fixture<AnalogEditor> f;
+        f.model.analog(0)->set_number(42);
+        f.model.analog(0)->set_min_value(20);
+        f.model.analog(0)->set_max_value(42);
+        f.editor.begin_edit(0, f.model.analog(0));
+        pump();
+        f.writes.log.clear();
+        auto& field = f.field(name);
+        f.retype(name, "");
+        EXPECT_EQ(field.getText(), "");
+        EXPECT_TRUE(f.writes.log.empty());
+        f.host.focus_elsewhere();
+        pump();
+        EXPECT_EQ(field.getText(), "42");
+        EXPECT_EQ(f.text("MIN_VALUE"), "20");
+        EXPECT_TRUE(f.writes.log.empty());
+    }
 }
 
 TEST(AnalogEditor, ReturnCyclesAndTheInvertBoxWritesAtOnce)

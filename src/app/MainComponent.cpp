@@ -110,6 +110,7 @@ void MainComponent::on_caption_timer()
 
 void MainComponent::on_select_analog(int id)
 {
+    panel->settle_typing();
     history->break_step();
     panel->edit(id, model->analog(id));
     show_notes();
@@ -117,6 +118,7 @@ void MainComponent::on_select_analog(int id)
 
 void MainComponent::on_select_digital(int id)
 {
+    panel->settle_typing();
     history->break_step();
     panel->edit(id, model->digital(id), model->led(id));
     show_notes();
@@ -619,6 +621,9 @@ void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandI
 
 bool MainComponent::perform(const InvocationInfo& info)
 {
+    // What is typed counts before any command: an undo takes it back whole, a
+    // paste or a file comes after it.
+    panel->settle_typing();
     switch (info.commandID)
     {
         case OPEN_COMMAND:

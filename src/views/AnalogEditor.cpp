@@ -10,19 +10,34 @@ AnalogEditor::AnalogEditor()
     add_field_row(max_caption, "RANGE MAX", max_field, "MAX_VALUE", 3, false);
     add_box_row(invert_caption, "RANGE INVERT", invert_box, "", "OFF", "ON");
     finish_construction();
+    // The framework reports a focus loss to the listeners only later, after the
+    // focus change is broadcast (which ends the typing's undo step) and after a
+    // click that took the focus has acted: settle at once instead.
+    for (auto* field : {&min_field, &max_field})
+        field->on_leave = [this, field]
+        {
+            // An emptied field is refilled when its loss is reported.
+            if (!field->isEmpty())
+                settle(*field);
+        };
 }
 
 void AnalogEditor::begin_edit(int index, ModelAnalog* new_record)
 {
     // A click on the panel picture leaves the focus where it is, so a range end
-    // still held back would otherwise be refilled from the next record before its
-    // field reports the focus loss: settle it on the record it was typed for.
+    // still held back would otherwise be refilled from the next record: settle it
+    // on the record it was typed for.
+    settle_held_back();
+    bind(new_record, ControlList::get().find_analog(index), &channel_field);
+}
+
+void AnalogEditor::settle_held_back()
+{
     for (auto* field : {&min_field, &max_field})
         if (record != nullptr && field->getText().isNotEmpty() &&
             field->getText().getIntValue() !=
                 (field == &min_field ? record->min_value() : record->max_value()))
             settle(*field);
-    bind(new_record, ControlList::get().find_analog(index), &channel_field);
 }
 
 void AnalogEditor::on_change()
@@ -71,10 +86,9 @@ void AnalogEditor::textEditorTextChanged(juce::TextEditor& field)
 
 void AnalogEditor::textEditorFocusLost(juce::TextEditor& field)
 {
+    // A held-back range end was settled as the field lost the focus.
     if (field.getText().isEmpty())
         on_change();
-    else
-        settle(field);
     clear_selection(field);
 }
 
@@ -109,6 +123,7 @@ void AnalogEditor::textEditorReturnKeyPressed(juce::TextEditor& field)
 
 void AnalogEditor::on_selection(const SelectionBox&, int index)
 {
+    settle_held_back();
     if (record != nullptr)
         record->set_invert(index != 0);
 }

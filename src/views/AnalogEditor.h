@@ -6,7 +6,8 @@
 // Edits the MIDI channel, controller number, value range and inversion of one
 // analog control. Every accepted keystroke is written into the record at once; a
 // range end typed past the other end is held back until the field is left, when
-// both ends take the typed value.
+// both ends take the typed value: as the field loses the focus, before the focus
+// change is reported or anything else is written to the record.
 class AnalogEditor : public RecordEditor<ModelAnalog>
 {
 public:
@@ -16,6 +17,10 @@ public:
     // the title) and puts the focus into MIDI CHANNEL with its text selected. A
     // range end still held back is first settled on the record it was typed for.
     void begin_edit(int index, ModelAnalog* record);
+
+    // Settles a range end still held back in its field on the record, so that
+    // whatever is written next (a command, another control's turn) comes after it.
+    void settle_held_back();
 
     void on_change() override;
 

@@ -80,6 +80,11 @@ void PanelComponent::resized()
     computer_container->setBounds(e + 6, 6, W - e - 12, H - 12);
 }
 
+void PanelComponent::settle_typing()
+{
+    analog->settle_held_back();
+}
+
 bool PanelComponent::typing() const
 {
     const auto* field = dynamic_cast<const TextEditor*>(juce::Component::getCurrentlyFocusedComponent());

@@ -36,6 +36,10 @@ public:
     // one (after the whole model was replaced without change reports).
     void refresh();
 
+    // Writes what the editor shown still holds back (a range end typed past the
+    // other end) into its record: before anything else changes the model.
+    void settle_typing();
+
     // Whether the user typed into an editor's field that still has the focus:
     // its value may be half typed.
     bool typing() const;

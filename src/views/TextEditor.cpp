@@ -29,6 +29,8 @@ void TextEditor::focusGained(FocusChangeType cause)
 
 void TextEditor::focusLost(FocusChangeType cause)
 {
+    if (on_leave)
+        on_leave();
     typed_since_focus = false;
     juce::TextEditor::focusLost(cause);
 }

@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
+
 // The framework's single-line text field in the editor's standard font. The
 // editor that owns it sets its name, input restrictions and listener.
 //
@@ -21,6 +23,11 @@ public:
     // Whether the user typed into the field since it took the focus: what it
     // shows may not be settled yet.
     bool typed() const { return typed_since_focus; }
+
+    // Called as the field loses the focus, before anything else hears of it: the
+    // framework tells the field's listeners later, after its report of the focus
+    // change and after whatever the click that took the focus does.
+    std::function<void()> on_leave;
 
 private:
     bool typed_since_focus = false;

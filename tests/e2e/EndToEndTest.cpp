@@ -633,6 +633,51 @@ TEST_F(EndToEnd, AHeldBackRangeEndIsSettledWhenAnotherControlIsClicked)
     }
 }
 
+// Typing into RANGE MIN past the maximum and leaving the field is one step: Tab
+// settles both ends, and ctrl+z brings back the range before the typing, never
+// the minimum's first digit against the old maximum. A click on RANGE INVERT
+// settles the held-back minimum before the inversion is written.
+TEST_F(EndToEnd, ARangeEndTypedPastTheOtherIsSettledAsOneStep)
+{
+    const int knob = control_named("Knob 6")->id();
+    set_emulator("analog", knob, {0, 0x02, 20, 0, 64});
+    connect_to_zelta();
+    const auto current = "emu current analog " + juce::String(knob);
+
+    // Tab, then ctrl+z.
+    click_control("Knob 6");
+    type_into("analog.MIN_VALUE", "70");
+    ASSERT_TRUE(host->wait_for(current, "0 2 20 7 64"));
+    ASSERT_EQ(text("analog.MIN_VALUE"), "70");
+    ASSERT_TRUE(x.key("Tab"));
+    ASSERT_TRUE(host->wait_for("focus", "MAX_VALUE"));
+    ASSERT_TRUE(host->wait_for(current, "0 2 20 70 70"));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 0 64")) << host->ask(current);
+    EXPECT_TRUE(shows("analog.MIN_VALUE", "0"));
+    EXPECT_EQ(text("analog.MAX_VALUE"), "64");
+    EXPECT_TRUE(host->ask("model analog " + juce::String(knob)).contains("min=\"0\" max=\"64\""));
+
+    // A click on RANGE INVERT.
+    type_into("analog.MIN_VALUE", "70");
+    ASSERT_TRUE(host->wait_for(current, "0 2 20 7 64"));
+    ASSERT_EQ(text("analog.MIN_VALUE"), "70");
+    click_widget("analog.RANGE INVERT");
+    EXPECT_TRUE(host->wait_for(current, "0 18 20 70 70")) << host->ask(current); // inverted: 0x12
+    EXPECT_TRUE(shows("analog.RANGE INVERT", "ON"));
+    EXPECT_EQ(text("analog.MIN_VALUE"), "70");
+    EXPECT_EQ(text("analog.MAX_VALUE"), "70");
+    EXPECT_TRUE(host->ask("model analog " + juce::String(knob)).contains("min=\"70\" max=\"70\""));
+    // Two steps: the inversion, then the typing.
+    ASSERT_TRUE(x.key("ctrl+z"));
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 70 70")) << host->ask(current);
+    ASSERT_TRUE(x.key("ctrl+z"));
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 0 64")) << host->ask(current);
+    EXPECT_TRUE(shows("analog.MIN_VALUE", "0"));
+    EXPECT_EQ(text("analog.MAX_VALUE"), "64");
+    EXPECT_EQ(text("analog.RANGE INVERT"), "OFF");
+}
+
 TEST_F(EndToEnd, ButtonAndLEDSettingsReachTheController)
 {
     connect_to_zelta();
