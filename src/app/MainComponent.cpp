@@ -20,6 +20,13 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     : midi(std::make_unique<MIDI>(this, std::move(midi_ports)))
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
+    , commit(std::make_unique<MemoryCommit>(*midi, *sync,
+                                            [this](const CommitResult& result)
+                                            {
+                                                // Another command's caption stands.
+                                                if (result.outcome != CommitResult::Outcome::INTERRUPTED)
+                                                    set_caption(SyncTexts::committed(result));
+                                            }))
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
     , ports(std::make_unique<MIDIComponent>(this))
@@ -291,6 +298,7 @@ void MainComponent::on_state(MIDIState state)
         send_dialog->setVisible(false);
         editor->clear_live();
         sync->on_disconnected();
+        commit->on_disconnected();
         connect();
     }
 }
@@ -413,6 +421,9 @@ void MainComponent::on_sync_progress()
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
+    // The passes of a commit end in the commit's own caption.
+    if (commit->take(result))
+        return;
     if (!configured && result.pass != SyncPass::COMPARE)
     {
         configured = true;
@@ -738,8 +749,10 @@ void MainComponent::save(bool as)
 
 void MainComponent::save_all()
 {
-    midi->save_all();
-    set_caption("The configuration was saved to your ZELTA successfully");
+    if (midi->state() != CONNECTED || commit->running())
+        return;
+    show_progress("Saving to your ZELTA...", 0.0f);
+    commit->start();
 }
 
 void MainComponent::load_all()

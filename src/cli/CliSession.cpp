@@ -25,6 +25,8 @@ CliSession::CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress_callb
     , midi(std::make_unique<MIDI>(this, std::move(ports)))
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
+    , memory(std::make_unique<MemoryCommit>(*midi, *sync,
+                                            [this](const CommitResult& outcome) { committed = outcome; }))
 {
 }
 
@@ -76,9 +78,14 @@ std::optional<SyncResult> CliSession::send_all()
     return finish();
 }
 
-void CliSession::commit()
+CommitResult CliSession::commit()
 {
-    midi->save_all();
+    committed.reset();
+    memory->start();
+    // Far beyond what its passes take: given up as if the link had gone.
+    if (!run_until([this] { return committed.has_value(); }, PASS_CEILING_MS))
+        memory->on_disconnected();
+    return *committed;
 }
 
 void CliSession::close()
@@ -92,7 +99,10 @@ void CliSession::on_state(MIDIState state)
     if (state == CONNECTED)
         sync->on_connected();
     else if (state == DISCONNECTED)
+    {
         sync->on_disconnected();
+        memory->on_disconnected();
+    }
 }
 
 void CliSession::on_set_analog(int index, const MIDIAnalog& settings)
@@ -138,7 +148,9 @@ void CliSession::on_sync_progress()
 
 void CliSession::on_sync_done(const SyncResult& done)
 {
-    result = done;
+    // A commit's passes are the commit's.
+    if (!memory->take(done))
+        result = done;
     if (!progress)
         return;
     // Every setting has been dealt with by now, whether or not its progress was

@@ -2,6 +2,7 @@
 
 #include "device/MIDI.h"
 #include "device/MIDIListener.h"
+#include "device/MemoryCommit.h"
 #include "device/Synchroniser.h"
 #include "model/Model.h"
 #include "model/ModelOwner.h"
@@ -39,8 +40,9 @@ public:
     bool replace_model(const juce::String& text);
     // Sends every setting of the model, each confirmed, and waits for the end.
     std::optional<SyncResult> send_all();
-    // Stores the controller's present settings in its memory.
-    void commit();
+    // Stores the model's settings in the controller's memory and proves it by
+    // reading the memory back (MemoryCommit); returns how it ended.
+    CommitResult commit();
     void close();
 
     MIDI& link() { return *midi; }
@@ -73,7 +75,9 @@ private:
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
+    std::unique_ptr<MemoryCommit> memory;
     std::optional<SyncResult> result;
+    std::optional<CommitResult> committed;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliSession)
 };

@@ -123,16 +123,23 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
 
 void Synchroniser::send_all()
 {
+    std::vector<SettingId> ids;
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        ids.push_back(SettingId::from_slot(slot));
+    send_settings(ids);
+}
+
+void Synchroniser::send_settings(const std::vector<SettingId>& ids)
+{
     if (link.state() != CONNECTED)
         return;
     stop_work();
     running = SyncPass::SEND;
     forced = false;
-    sent_done = 0;
+    sent_done = SettingId::COUNT - (int)ids.size();
     send_failures.clear();
-    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    for (const auto id : ids)
     {
-        const auto id = SettingId::from_slot(slot);
         queue.push_back({id, Purpose::SEND, 0});
         set_state(id, SettingSync::CHECKING);
     }
@@ -264,7 +271,7 @@ template<typename Settings>
 void Synchroniser::read_value(SettingId id, const Settings& settings)
 {
     auto& rec = record(model, id.index, settings);
-    if (running == SyncPass::COMPARE)
+    if (running == SyncPass::COMPARE || running == SyncPass::CHECK)
     {
         set_state(id, ModelMessages::matches(settings, rec) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
         return;
@@ -452,6 +459,11 @@ void Synchroniser::time_out()
     {
         set_state(item.id, SettingSync::UNKNOWN);
     }
+}
+
+void Synchroniser::sent_unanswered()
+{
+    last_sent = now_ms();
 }
 
 void Synchroniser::slow_down()

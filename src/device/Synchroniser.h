@@ -50,6 +50,9 @@ public:
     void controller_settings(Model& into) const;
     // Sends every setting of the model, each confirmed by read-back.
     void send_all();
+    // Sends these settings of the model the same way, as a send pass whose
+    // progress counts the others as done.
+    void send_settings(const std::vector<SettingId>& ids);
 
     // A record of the model changed: its settings go to a connected controller
     // (a report of the controller's own is echoed back to it), and a change that
@@ -73,6 +76,16 @@ public:
 
     // Sends the model's settings for one control, when connected.
     void send(SettingId id);
+
+    // Messages the controller does not answer (a commit, a reload) keep the pace
+    // too: when the last message went out and the pause learnt to leave after
+    // it, in milliseconds of juce::Time::getMillisecondCounterHiRes.
+    double last_message_at() const { return last_sent; }
+    double pause() const { return gap; }
+    // Such a message went out now.
+    void sent_unanswered();
+    // Such a message was found lost: the pause widens as after a missing reply.
+    void widen_pause() { slow_down(); }
 
     const SyncState& states() const { return sync; }
     SettingSync state(SettingId id) const { return sync.get(id); }
