@@ -468,19 +468,24 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
     // The caption once the command has ended: neither empty nor a progress text.
     const auto ended = [this] { return caption().isNotEmpty() && !caption().contains("..."); };
 
+    const SettingId led{SettingKind::LED, 2};
     struct Case
     {
         const char* what;
-        int ignored_commits; // -1: every one
-        int commits;         // commits the controller received
+        std::function<void(ControllerEmulator&)> fault;
+        int commits; // commits the controller received
         juce::String caption;
-        bool stored;
+        bool stored; // the memory holds the knob's new value
     };
     const Case cases[] = {
-        {"a good controller", 0, 1, checked, true},
-        {"one that loses the first commit", 1, 2, checked, true},
-        {"one that never stores", -1, 3,
+        {"a good controller", [](ControllerEmulator&) {}, 1, checked, true},
+        {"one that loses the first commit", [](ControllerEmulator& c) { c.ignore_commits(1); }, 2, checked,
+         true},
+        {"one that never stores", [](ControllerEmulator& c) { c.ignore_commits(-1); }, 3,
          "1 setting not stored in your ZELTA's memory after 3 tries: " + SyncTexts::name(knob), false},
+        {"one that never reports an LED", [](ControllerEmulator& c) { c.mute(Kind::LED, 2); }, 3,
+         "1 setting could not be read back from your ZELTA's memory after 3 tries: " + SyncTexts::name(led),
+         true},
     };
     int number = 60;
     for (const auto& c : cases)
@@ -491,7 +496,9 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
         model.analog(5)->set_number(++number);
         ASSERT_TRUE(pump_until([&] { return sync.state(knob) == SettingSync::CONFIRMED; }, PATIENCE_MS));
         ASSERT_NE(before, number);
-        controller->ignore_commits(c.ignored_commits);
+        controller->ignore_commits(0);
+        controller->unmute_all();
+        c.fault(*controller);
         controller->clear_received();
         clear_caption();
 
@@ -505,8 +512,11 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
         EXPECT_EQ(model.analog(5)->number(), number);
         EXPECT_EQ(sync.state(knob), c.stored ? SettingSync::CONFIRMED : SettingSync::UNSENT);
         EXPECT_EQ(main->panel_view()->mark(knob_control), c.stored ? ControlMark::NONE : ControlMark::UNSENT);
-        EXPECT_EQ(sync.states().count(SettingSync::CONFIRMED), SettingId::COUNT - (c.stored ? 0 : 1));
+        EXPECT_EQ(sync.states().count(SettingSync::CONFIRMED),
+                  SettingId::COUNT - (c.caption == checked ? 0 : 1));
     }
+    EXPECT_EQ(sync.state(led), SettingSync::UNKNOWN);
+    controller->unmute_all();
 
     // The link going down while the memory is read back: nothing is claimed.
     controller->ignore_commits(0);
