@@ -518,9 +518,18 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
     EXPECT_EQ(sync.state(led), SettingSync::UNKNOWN);
     controller->unmute_all();
 
-    // The link going down while the memory is read back: nothing is claimed.
-    controller->ignore_commits(0);
+    // Another command taking over while the memory is read back: its caption
+    // stands, and the commit claims nothing.
     controller->set_reply_delay(400.0);
+    clear_caption();
+    invoke(SAVE_DEVICE_COMMAND, MENU);
+    ASSERT_TRUE(pump_until([&] { return sync.pass() == SyncPass::CHECK; }, PATIENCE_MS));
+    invoke(RESTORE_DEVICE_COMMAND, KEY);
+    EXPECT_TRUE(pump_until(ended, PATIENCE_MS));
+    EXPECT_EQ(caption(), "The configuration was loaded from your ZELTA successfully");
+    EXPECT_FALSE(main->memory_commit()->running());
+
+    // The link going down while the memory is read back: nothing is claimed.
     clear_caption();
     invoke(SAVE_DEVICE_COMMAND, MENU);
     ASSERT_TRUE(pump_until([&] { return sync.pass() == SyncPass::CHECK; }, PATIENCE_MS));

@@ -6,7 +6,7 @@
 namespace
 {
 // A message the controller does not answer cannot tell that it came too soon
-// after the one before: it waits this many times the pause learnt.
+// after the one before: it waits at least this many times the pause learnt.
 constexpr double UNANSWERED_PAUSES = 2.0;
 
 double now_ms()
@@ -142,7 +142,11 @@ void MemoryCommit::advance()
 
 bool MemoryCommit::paced()
 {
-    const double due = sync.last_message_at() + UNANSWERED_PAUSES * sync.pause();
+    // The pause shrinks while replies come, and a busy machine spaces messages
+    // wider than the pause: the widest it has grown is what the controller has
+    // shown it needs.
+    const double pause = std::max(UNANSWERED_PAUSES * sync.pause(), sync.widest_pause());
+    const double due = sync.last_message_at() + pause;
     const double now = now_ms();
     if (now >= due)
         return true;

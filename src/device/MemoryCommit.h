@@ -38,7 +38,8 @@ struct CommitResult
 //
 // The commit and the reload keep the synchroniser's pace: as neither is answered,
 // neither may probe how close together the controller takes messages, so each
-// waits twice the pause the synchroniser learnt after the message before it.
+// waits, after the message before it, twice the pause the synchroniser learnt
+// and no less than the widest that pause has grown since the link came up.
 //
 // Its owner hands it the synchroniser's pass endings and the link's loss. Runs on
 // the message thread.

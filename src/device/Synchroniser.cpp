@@ -66,6 +66,7 @@ void Synchroniser::on_connected()
         times.add(now_ms() - connecting_at);
     connecting_at = -1.0;
     gap = 0.0;
+    widest_gap = 0.0;
     last_sent = -1.0e9;
     been_connected = true;
     if (!awaiting_link)
@@ -469,6 +470,7 @@ void Synchroniser::sent_unanswered()
 void Synchroniser::slow_down()
 {
     gap = gap <= 0.0 ? FIRST_GAP_MS : std::min(gap * 2.0, MAX_GAP_MS);
+    widest_gap = std::max(widest_gap, gap);
 }
 
 int Synchroniser::done() const

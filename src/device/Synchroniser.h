@@ -82,6 +82,8 @@ public:
     // it, in milliseconds of juce::Time::getMillisecondCounterHiRes.
     double last_message_at() const { return last_sent; }
     double pause() const { return gap; }
+    // The widest the pause has grown since the link came up.
+    double widest_pause() const { return widest_gap; }
     // Such a message went out now.
     void sent_unanswered();
     // Such a message was found lost: the pause widens as after a missing reply.
@@ -166,6 +168,7 @@ private:
     double query_at = 0.0; // when a sent setting's query goes out
     double last_sent = -1.0e9;
     double gap = 0.0;
+    double widest_gap = 0.0;
     std::array<double, SettingId::COUNT> read_back_due{};
 
     double connecting_at = -1.0;
