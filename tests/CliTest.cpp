@@ -3,17 +3,58 @@
 
 #include "app/DiffTexts.h"
 #include "cli/CliRunner.h"
+#include "device/ModelMessages.h"
+#include "device/SysEx.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 
 using Kind = ControllerEmulator::Kind;
+using Settings = ControllerEmulator::Settings;
 using Status = CliRunner::Status;
 
 namespace
 {
+// Every setting of a controller, analog controls, then buttons, then LEDs, from
+// one of its banks (current, stored or factory).
+std::vector<Settings> bank(const ControllerEmulator& controller,
+                           Settings (ControllerEmulator::*which)(Kind, int) const)
+{
+    std::vector<Settings> all;
+    for (auto kind : {Kind::ANALOG, Kind::DIGITAL, Kind::LED})
+        for (int i = 0; i < ControllerEmulator::count(kind); ++i)
+            all.push_back((controller.*which)(kind, i));
+    return all;
+}
+
+// What a controller holds once it has taken every setting of the model.
+std::vector<Settings> held_for(const Model& model)
+{
+    ControllerEmulator taker([](const juce::MidiMessage&) {});
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        taker.receive(SysEx::analog(i, ModelMessages::message(*model.analog(i))));
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+    {
+        taker.receive(SysEx::digital(i, ModelMessages::message(*model.digital(i))));
+        taker.receive(SysEx::led(i, ModelMessages::message(*model.led(i))));
+    }
+    return bank(taker, &ControllerEmulator::current);
+}
+
+// Where the messages with this command byte are in what the controller received.
+std::vector<size_t> places(const ControllerEmulator& controller, int command)
+{
+    std::vector<size_t> found;
+    const auto& log = controller.received();
+    for (size_t i = 0; i < log.size(); ++i)
+        if (log[i].isSysEx() && log[i].getSysExDataSize() > 4 && log[i].getSysExData()[4] == command)
+            found.push_back(i);
+    return found;
+}
+
 juce::StringArray words(const juce::String& line)
 {
     auto tokens = juce::StringArray::fromTokens(line, " ", "\"");
@@ -181,11 +222,12 @@ TEST_F(Cli, ReadSendAndDiffRoundTripTheControllersSettings)
     controller->clear_received();
     ASSERT_EQ(run("--send " + path("a.zelta") + " --commit"), Status::OK) << err.str();
     EXPECT_EQ(controller->current(Kind::ANALOG, 4), original);
-    const auto& log = controller->received();
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(
-        std::vector<int>(log.back().getRawData(), log.back().getRawData() + log.back().getRawDataSize()),
-        (std::vector<int>{0xF0, 0x00, 0x21, 0x13, 0x01, 0x02, 0xF7}));
+    // The commit comes after the last setting sent, and the reload that checks it
+    // right after it.
+    const auto commits = places(*controller, SysEx::COMMIT);
+    ASSERT_EQ(commits.size(), 1u);
+    EXPECT_GT(commits[0], places(*controller, SysEx::ANALOG).back());
+    EXPECT_EQ(places(*controller, SysEx::RELOAD), std::vector<size_t>{commits[0] + 1});
     EXPECT_EQ(run("--diff " + path("a.zelta")), Status::OK) << err.str();
     EXPECT_EQ(out.str(), "");
     ASSERT_EQ(run("--read " + path("b.zelta")), Status::OK);
@@ -386,4 +428,116 @@ TEST_F(Cli, ControlsAreListedInThePicturesOrder)
         controller->unmute_all();
         controller->accept_all();
     }
+}
+
+// --send --commit stores the file in the controller's memory and proves it: the
+// controller reloads its memory and every setting read back must be the file's.
+TEST_F(Cli, ACommitIsCheckedByReadingTheMemoryBack)
+{
+    // A file unlike both what the controller holds and what its memory holds.
+    ASSERT_EQ(run("--read " + path("held.zelta")), Status::OK) << err.str();
+    Model wanted(nullptr);
+    ASSERT_TRUE(wanted.read(file("held.zelta").loadFileAsString()));
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        wanted.analog(i)->set_number((i * 5 + 1) % 128);
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+        wanted.led(i)->set_number((i * 3 + 7) % 128);
+    ASSERT_TRUE(file("wanted.zelta").replaceWithText(wanted.write()));
+    const auto memory_before = bank(*controller, &ControllerEmulator::stored);
+    const auto memory_wanted = held_for(wanted);
+    int differing = 0;
+    for (size_t i = 0; i < memory_wanted.size(); ++i)
+        differing += memory_wanted[i] == memory_before[i] ? 0 : 1;
+    ASSERT_GT(differing, 0);
+
+    struct Case
+    {
+        const char* what;
+        double gap;          // the controller loses messages closer than this (ms)
+        int ignored_commits; // -1: every one
+        Status status;
+        int commits; // commits it received
+        juce::String message;
+    };
+    const Case cases[] = {
+        {"a good controller", 0.0, 0, Status::OK, 1, "stored in your ZELTA's memory and checked"},
+        {"one that loses messages sent too close together", 25.0, 0, Status::OK, 1,
+         "stored in your ZELTA's memory and checked"},
+        {"one that loses the first commit", 0.0, 1, Status::OK, 2,
+         "stored in your ZELTA's memory and checked"},
+        {"one that never stores", 0.0, -1, Status::NOT_CONFIRMED, 3,
+         juce::String(differing) + " settings not stored in your ZELTA's memory after 3 tries: "},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        controller.reset();
+        controller = std::make_unique<VirtualController>(*ports, "ZELTA");
+        ASSERT_EQ(bank(*controller, &ControllerEmulator::stored), memory_before);
+        controller->set_sysex_gap(c.gap);
+        controller->ignore_commits(c.ignored_commits);
+
+        EXPECT_EQ(run("--send " + path("wanted.zelta") + " --commit"), c.status) << err.str();
+        EXPECT_TRUE(juce::String(err.str()).contains(c.message)) << err.str();
+        EXPECT_EQ(bank(*controller, &ControllerEmulator::stored),
+                  c.status == Status::OK ? memory_wanted : memory_before);
+
+        // Each commit is followed by a reload, and that by the reading of every
+        // setting; both leave the controller the pause it needs after the message
+        // before.
+        const auto commits = places(*controller, SysEx::COMMIT);
+        const auto reloads = places(*controller, SysEx::RELOAD);
+        const auto queries = places(*controller, SysEx::ANALOG_QUERY);
+        EXPECT_EQ((int)commits.size(), c.commits);
+        EXPECT_EQ(reloads.size(), commits.size());
+        const auto& times = controller->received_times();
+        for (size_t i = 0; i < commits.size() && i < reloads.size(); ++i)
+        {
+            EXPECT_EQ(reloads[i], commits[i] + 1);
+            for (const auto at : {commits[i], reloads[i]})
+            {
+                EXPECT_GE(times[at] - times[at - 1], c.gap) << at;
+            }
+        }
+        EXPECT_TRUE(!reloads.empty() && queries.back() > reloads.back());
+    }
+}
+
+// A commit the memory does not prove leaves the editor's values in place, those
+// the memory does not hold marked as not on the controller.
+TEST_F(Cli, AnUnprovenCommitKeepsTheValuesSentMarkedUnsent)
+{
+    // The memory holds what the controller holds, and takes no more.
+    controller->receive(SysEx::command(SysEx::COMMIT));
+    controller->ignore_commits(-1);
+    CliSession session(ports, nullptr);
+    ASSERT_TRUE(session.open(1, 1));
+    ASSERT_TRUE(session.await_handshake(CliRunner::HANDSHAKE_MS));
+    ASSERT_TRUE(session.finish().has_value());
+
+    Model wanted(nullptr);
+    ASSERT_TRUE(wanted.read(session.configuration().write()));
+    const std::vector<SettingId> changed{
+        {SettingKind::ANALOG, 3}, {SettingKind::DIGITAL, 0}, {SettingKind::LED, 9}};
+    wanted.analog(3)->set_number((wanted.analog(3)->number() + 1) % 128);
+    wanted.digital(0)->set_on_value((wanted.digital(0)->on_value() + 1) % 128);
+    wanted.led(9)->set_midi_channel(wanted.led(9)->midi_channel() % 16 + 1);
+    ASSERT_TRUE(session.replace_model(wanted.write()));
+    const auto sent = session.send_all();
+    ASSERT_TRUE(sent.has_value() && sent->failed.empty());
+
+    const auto stored = session.commit();
+    EXPECT_EQ(stored.outcome, CommitResult::Outcome::NOT_STORED);
+    EXPECT_EQ(stored.tries, MemoryCommit::TRIES);
+    EXPECT_EQ(stored.not_stored, changed);
+    EXPECT_TRUE(stored.unread.empty());
+    EXPECT_EQ(session.configuration().write(), wanted.write());
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        const bool differs = std::find(changed.begin(), changed.end(), id) != changed.end();
+        EXPECT_EQ(session.synchroniser().state(id), differs ? SettingSync::UNSENT : SettingSync::CONFIRMED)
+            << slot;
+    }
+    EXPECT_EQ(places(*controller, SysEx::COMMIT).size(), 1u + 3u);
 }

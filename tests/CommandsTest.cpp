@@ -5,6 +5,7 @@
 #include "app/Commands.h"
 #include "app/MainWindow.h"
 #include "app/SafeFile.h"
+#include "app/SyncTexts.h"
 #include "chrome/ComputerButtons.h"
 #include "chrome/MachineButtons.h"
 #include "chrome/Palette.h"
@@ -377,7 +378,7 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
         const char* caption;
     };
     const Row rows[] = {
-        {SAVE_DEVICE_COMMAND, 0x02, 0, "The configuration was saved to your ZELTA successfully"},
+        {SAVE_DEVICE_COMMAND, 0x02, 83, "The configuration was saved to your ZELTA and checked"},
         {RESTORE_DEVICE_COMMAND, 0x03, 83, "The configuration was loaded from your ZELTA successfully"},
         {FACTORY_COMMAND, 0x01, 83, "The configuration was restored to factory default settings"},
         {DISCONNECT_COMMAND, -1, 0, nullptr},
@@ -412,7 +413,7 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
                 EXPECT_FALSE(main->ping_running());
                 continue;
             }
-            EXPECT_EQ(caption(), row.caption);
+            EXPECT_TRUE(pump_until([&] { return caption() == row.caption; }, PATIENCE_MS)) << caption();
             EXPECT_TRUE(pump_until([&] { return queries() >= row.queries; }));
             pump(100);
             EXPECT_EQ(requests(row.request), 1);
@@ -433,9 +434,12 @@ TEST_F(Commands, StoredAndFactorySettingsReachTheModelAndTheOpenEditor)
     auto* knob = main->configuration()->analog(5);
     ASSERT_EQ(knob->number(), 74);
 
-    // Commit what the controller holds now, then change it.
+    // Commit what the controller holds now, then change it once the memory has
+    // been read back.
     invoke(SAVE_DEVICE_COMMAND, BUTTON);
-    EXPECT_TRUE(pump_until([&] { return controller->stored(Kind::ANALOG, 5).number == 74; }));
+    EXPECT_TRUE(pump_until(
+        [&] { return caption() == "The configuration was saved to your ZELTA and checked"; }, PATIENCE_MS));
+    EXPECT_EQ(controller->stored(Kind::ANALOG, 5).number, 74);
     knob->set_number(50);
     pump(50);
     ASSERT_EQ(controller->current(Kind::ANALOG, 5).number, 50);
@@ -449,6 +453,92 @@ TEST_F(Commands, StoredAndFactorySettingsReachTheModelAndTheOpenEditor)
     ASSERT_NE(factory_number, 74);
     EXPECT_TRUE(pump_until([&] { return knob->number() == factory_number && synced(); }));
     EXPECT_TRUE(pump_until([&] { return field_text(editor, "INDEX") == juce::String(factory_number); }));
+}
+
+// "Save to Device" stores the editor's settings in the controller's memory and
+// proves it by reading the memory back; the caption says whether it held.
+TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
+{
+    ASSERT_TRUE(connect());
+    auto& model = *main->configuration();
+    auto& sync = *main->synchroniser();
+    const SettingId knob{SettingKind::ANALOG, 5};
+    const auto* knob_control = ControlList::get().find_analog(5);
+    const juce::String checked = "The configuration was saved to your ZELTA and checked";
+    // The caption once the command has ended: neither empty nor a progress text.
+    const auto ended = [this] { return caption().isNotEmpty() && !caption().contains("..."); };
+
+    const SettingId led{SettingKind::LED, 2};
+    struct Case
+    {
+        const char* what;
+        std::function<void(ControllerEmulator&)> fault;
+        int commits; // commits the controller received
+        juce::String caption;
+        bool stored; // the memory holds the knob's new value
+    };
+    const Case cases[] = {
+        {"a good controller", [](ControllerEmulator&) {}, 1, checked, true},
+        {"one that loses the first commit", [](ControllerEmulator& c) { c.ignore_commits(1); }, 2, checked,
+         true},
+        {"one that never stores", [](ControllerEmulator& c) { c.ignore_commits(-1); }, 3,
+         "1 setting not stored in your ZELTA's memory after 3 tries: " + SyncTexts::name(knob), false},
+        {"one that never reports an LED", [](ControllerEmulator& c) { c.mute(Kind::LED, 2); }, 3,
+         "1 setting could not be read back from your ZELTA's memory after 3 tries: " + SyncTexts::name(led),
+         true},
+    };
+    int number = 60;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The user's change: on the controller, not yet in its memory.
+        const int before = controller->stored(Kind::ANALOG, 5).number;
+        model.analog(5)->set_number(++number);
+        ASSERT_TRUE(pump_until([&] { return sync.state(knob) == SettingSync::CONFIRMED; }, PATIENCE_MS));
+        ASSERT_NE(before, number);
+        controller->ignore_commits(0);
+        controller->unmute_all();
+        c.fault(*controller);
+        controller->clear_received();
+        clear_caption();
+
+        invoke(SAVE_DEVICE_COMMAND, BUTTON);
+        ASSERT_TRUE(pump_until(ended, PATIENCE_MS)) << caption();
+        EXPECT_EQ(caption(), c.caption);
+        EXPECT_EQ(requests(0x02), c.commits);
+        EXPECT_EQ(requests(0x03), c.commits);
+        EXPECT_EQ(controller->stored(Kind::ANALOG, 5).number, c.stored ? number : before);
+        // The editor keeps the user's value whatever the memory holds.
+        EXPECT_EQ(model.analog(5)->number(), number);
+        EXPECT_EQ(sync.state(knob), c.stored ? SettingSync::CONFIRMED : SettingSync::UNSENT);
+        EXPECT_EQ(main->panel_view()->mark(knob_control), c.stored ? ControlMark::NONE : ControlMark::UNSENT);
+        EXPECT_EQ(sync.states().count(SettingSync::CONFIRMED),
+                  SettingId::COUNT - (c.caption == checked ? 0 : 1));
+    }
+    // Sent again and never confirmed, the editor's value is marked as not yet on
+    // the controller.
+    EXPECT_EQ(sync.state(led), SettingSync::UNSENT);
+    controller->unmute_all();
+
+    // Another command taking over while the memory is read back: its caption
+    // stands, and the commit claims nothing.
+    controller->set_reply_delay(400.0);
+    clear_caption();
+    invoke(SAVE_DEVICE_COMMAND, MENU);
+    ASSERT_TRUE(pump_until([&] { return sync.pass() == SyncPass::CHECK; }, PATIENCE_MS));
+    invoke(RESTORE_DEVICE_COMMAND, KEY);
+    EXPECT_TRUE(pump_until(ended, PATIENCE_MS));
+    EXPECT_EQ(caption(), "The configuration was loaded from your ZELTA successfully");
+    EXPECT_FALSE(main->memory_commit()->running());
+
+    // The link going down while the memory is read back: nothing is claimed.
+    clear_caption();
+    invoke(SAVE_DEVICE_COMMAND, MENU);
+    ASSERT_TRUE(pump_until([&] { return sync.pass() == SyncPass::CHECK; }, PATIENCE_MS));
+    EXPECT_TRUE(caption().startsWith("Checking your ZELTA's memory... ")) << caption();
+    main->disconnect();
+    EXPECT_TRUE(pump_until(ended, PATIENCE_MS));
+    EXPECT_EQ(caption(), "The connection to your ZELTA was lost while saving to its memory");
 }
 
 TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
@@ -1103,8 +1193,10 @@ TEST_F(EditorWindow, CommandKeysFromAFocusedFieldReachTheCommands)
         std::function<bool()> done;
     };
     const Row rows[]{
-        {"ctrl+v", [&] { return count(0x02) == 1; }},
-        {"ctrl+r", [&] { return count(0x03) == 1; }},
+        // Save to Device ends with its own reload, which checks the memory.
+        {"ctrl+v",
+         [&] { return count(0x02) == 1 && count(0x03) == 1 && !content->memory_commit()->running(); }},
+        {"ctrl+r", [&] { return count(0x03) == 2; }},
         {"ctrl+f", [&] { return count(0x01) == 1; }},
         {"ctrl+o", [&] { return dialog->requests.size() == 1 && !dialog->requests.back().save; }},
         {"ctrl+s", [&] { return dialog->requests.size() == 2 && dialog->requests.back().save; }},

@@ -145,9 +145,10 @@ TEST_F(LinkTest, SysExCloserThanTheGapIsLost)
 
 TEST(EmulatorOptions, ReadsEveryOptionAndSetsItsFault)
 {
-    const auto options = EmulatorOptions::parse(juce::StringArray{
-        "--drop-reply", "2", "--drop-share", "12.5", "--seed", "42", "--reply-delay", "15", "--refuse",
-        "analog:34", "--refuse", "button:0", "--refuse", "LED:23", "--sysex-gap", "4"});
+    const auto options = EmulatorOptions::parse(
+        juce::StringArray{"--drop-reply", "2", "--drop-share", "12.5", "--seed", "42", "--reply-delay", "15",
+                          "--refuse", "analog:34", "--refuse", "button:0", "--refuse", "LED:23",
+                          "--sysex-gap", "4", "--ignore-commits", "2"});
     ASSERT_EQ(options.error, "");
     EXPECT_FALSE(options.help);
     EXPECT_EQ(options.drop_reply, 2);
@@ -157,6 +158,8 @@ TEST(EmulatorOptions, ReadsEveryOptionAndSetsItsFault)
     EXPECT_EQ(options.refused,
               (std::vector<std::pair<Kind, int>>{{Kind::ANALOG, 34}, {Kind::DIGITAL, 0}, {Kind::LED, 23}}));
     EXPECT_DOUBLE_EQ(options.sysex_gap, 4.0);
+    EXPECT_EQ(options.ignored_commits, 2);
+    EXPECT_EQ(EmulatorOptions::parse(juce::StringArray{"--ignore-commits", "all"}).ignored_commits, -1);
 
     // Applied: the refused button keeps its settings.
     std::vector<juce::MidiMessage> replies;
@@ -182,6 +185,8 @@ TEST(EmulatorOptions, RefusesWhatItCannotRead)
         {{"--drop-share", "-3"}, "\"-3\" is not a value for --drop-share"},
         {{"--reply-delay", "fast"}, "\"fast\" is not a value for --reply-delay"},
         {{"--sysex-gap", ""}, "\"\" is not a value for --sysex-gap"},
+        {{"--ignore-commits", "some"}, "\"some\" is not a value for --ignore-commits"},
+        {{"--ignore-commits", "1.5"}, "\"1.5\" is not a value for --ignore-commits"},
         {{"--refuse", "knob:3"}, "\"knob:3\" is not a value for --refuse"},
         {{"--refuse", "analog:35"}, "\"analog:35\" is not a value for --refuse"},
         {{"--refuse", "button:24"}, "\"button:24\" is not a value for --refuse"},
@@ -191,4 +196,29 @@ TEST(EmulatorOptions, RefusesWhatItCannotRead)
     };
     for (const auto& [arguments, error] : cases)
         EXPECT_EQ(EmulatorOptions::parse(arguments).error, error) << arguments.joinIntoString(" ");
+}
+
+TEST_F(LinkTest, IgnoredCommitsLeaveTheMemoryAsItWas)
+{
+    ASSERT_TRUE(connect());
+    const int factory = controller.factory(Kind::ANALOG, 0).number;
+    // Each row sets the switch (unless KEEP), gives the knob a number and commits.
+    constexpr int KEEP = -2;
+    struct Step
+    {
+        int ignore;
+        int number;
+        int stored; // the knob's number in the memory afterwards
+    };
+    const Step steps[] = {{1, 70, factory}, {KEEP, 71, 71}, {-1, 72, 71}, {KEEP, 73, 71}, {0, 74, 74}};
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.number);
+        if (step.ignore != KEEP)
+            controller.ignore_commits(step.ignore);
+        midi->set_analog(0, {true, 5, true, step.number, 10, 100, false});
+        midi->save_all();
+        EXPECT_EQ(controller.current(Kind::ANALOG, 0).number, step.number);
+        EXPECT_EQ(controller.stored(Kind::ANALOG, 0).number, step.stored);
+    }
 }

@@ -298,12 +298,12 @@ TEST_F(KeepingEdits, TheFirstConnectionSaysWhatItReplacedAndUndoBringsItBack)
 TEST_F(KeepingEdits, NothingIsConfirmedWhileDisconnected)
 {
     ASSERT_TRUE(connect_by_hand());
-    const auto held = main->configuration()->write();
+    const auto last_held = main->configuration()->write();
     main->disconnect();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, PATIENCE_MS));
     EXPECT_EQ(sync().states().count(SettingSync::CONFIRMED), 0);
 
-    open(held);
+    open(last_held);
     EXPECT_EQ(sync().states().count(SettingSync::CONFIRMED), 0);
     EXPECT_EQ(sync().states().count(SettingSync::UNSENT), SettingId::COUNT);
 

@@ -21,6 +21,13 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
     , keep_alive(std::make_unique<KeepAlive>(*midi))
+    , commit(std::make_unique<MemoryCommit>(*midi, *sync,
+                                            [this](const CommitResult& result)
+                                            {
+                                                // Another command's caption stands.
+                                                if (result.outcome != CommitResult::Outcome::INTERRUPTED)
+                                                    set_caption(SyncTexts::committed(result));
+                                            }))
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
     , ports(std::make_unique<MIDIComponent>(this))
@@ -300,6 +307,7 @@ void MainComponent::on_state(MIDIState state)
         editor->clear_live();
         history->end_takeover();
         sync->on_disconnected();
+        commit->on_disconnected();
         connect();
     }
 }
@@ -410,6 +418,9 @@ void MainComponent::on_sync_progress()
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
+    // The passes of a commit end in the commit's own caption.
+    if (commit->take(result))
+        return;
     if (!configured && result.pass != SyncPass::COMPARE)
     {
         configured = true;
@@ -744,8 +755,10 @@ void MainComponent::save(bool as)
 
 void MainComponent::save_all()
 {
-    midi->save_all();
-    set_caption("The configuration was saved to your ZELTA successfully");
+    if (midi->state() != CONNECTED || commit->running())
+        return;
+    show_progress("Saving to your ZELTA...", 0.0f);
+    commit->start();
 }
 
 void MainComponent::load_all()

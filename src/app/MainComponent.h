@@ -9,6 +9,7 @@
 #include "device/KeepAlive.h"
 #include "device/MIDI.h"
 #include "device/MIDIComponent.h"
+#include "device/MemoryCommit.h"
 #include "device/Synchroniser.h"
 #include "model/ConflictMap.h"
 #include "model/EditHistory.h"
@@ -118,8 +119,11 @@ public:
     // remembered) to a file the user chooses, which is then remembered. A failed
     // write leaves the file as it was and says so in the caption.
     void save(bool as);
-    // Tells the controller to commit its settings to its memory.
+    // Stores the editor's settings in the controller's memory and proves it by
+    // reading the memory back (MemoryCommit), showing the progress and then
+    // whether the memory holds them.
     void save_all();
+    MemoryCommit* memory_commit() { return commit.get(); }
     // Tells the controller to reload its settings from its memory, and reads them;
     // the caption says at the end whether every one was read.
     void load_all();
@@ -246,6 +250,7 @@ private:
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
     std::unique_ptr<KeepAlive> keep_alive;
+    std::unique_ptr<MemoryCommit> commit;
     std::unique_ptr<PortMemory> port_memory;
     std::unique_ptr<AutoConnector> auto_connect;
     DemoPorts demo_ports;

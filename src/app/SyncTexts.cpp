@@ -59,7 +59,9 @@ juce::String SyncTexts::settings(int n)
 
 juce::String SyncTexts::progress(SyncPass pass, int done)
 {
-    const char* verb = pass == SyncPass::SEND ? "Sending settings" : "Reading settings";
+    const char* verb = pass == SyncPass::SEND    ? "Sending settings"
+                       : pass == SyncPass::CHECK ? "Checking your ZELTA's memory"
+                                                 : "Reading settings";
     // Three full stops: the program's typeface has no ellipsis character.
     return juce::String(verb) + "... " + juce::String(done) + " of " + juce::String(SettingId::COUNT);
 }
@@ -105,6 +107,32 @@ juce::String SyncTexts::done(const SyncResult& result, const juce::String& conne
     if (result.pass == SyncPass::RESET)
         return "The configuration was restored to factory default settings";
     return {};
+}
+
+juce::String SyncTexts::committed(const CommitResult& result)
+{
+    using Outcome = CommitResult::Outcome;
+    switch (result.outcome)
+    {
+        case Outcome::STORED:
+            return "The configuration was saved to your ZELTA and checked";
+        case Outcome::LINK_LOST:
+            return "The connection to your ZELTA was lost while saving to its memory";
+        case Outcome::INTERRUPTED:
+            return {};
+        case Outcome::NOT_STORED:
+        default:
+            break;
+    }
+    const auto tries = " after " + juce::String(result.tries) + (result.tries == 1 ? " try" : " tries");
+    juce::StringArray parts;
+    if (!result.not_stored.empty())
+        parts.add(settings((int)result.not_stored.size()) + " not stored in your ZELTA's memory" + tries +
+                  ": " + names(result.not_stored));
+    if (!result.unread.empty())
+        parts.add(settings((int)result.unread.size()) + " could not be read back from your ZELTA's memory" +
+                  (result.not_stored.empty() ? tries : juce::String()) + ": " + names(result.unread));
+    return parts.joinIntoString("; ");
 }
 
 juce::String SyncTexts::differs(SettingId id, const Model& model)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/MemoryCommit.h"
 #include "device/SyncListener.h"
 #include "model/Model.h"
 #include "model/SyncState.h"
@@ -14,8 +15,12 @@
 class SyncTexts
 {
 public:
-    // "Reading settings... 41 of 83", "Sending settings... 12 of 83".
+    // "Reading settings... 41 of 83", "Sending settings... 12 of 83", "Checking
+    // your ZELTA's memory... 30 of 83".
     static juce::String progress(SyncPass pass, int done);
+    // The caption when storing the settings in the controller's memory has ended;
+    // empty when another command took over.
+    static juce::String committed(const CommitResult& result);
     // The caption when a pass has ended; a connect pass's begins with the
     // connection's own caption. source names the file the settings a first
     // connection replaced came from (none: the user's own edits).

@@ -109,11 +109,33 @@ int CliRunner::send(const CliOptions& options)
                                        " not confirmed by your ZELTA: " + names(result->failed) +
                                        (options.commit ? "; nothing was stored in its memory" : ""));
     if (options.commit)
-        session->commit();
+        if (const int status = commit(); status != OK)
+            return status;
     if (!quiet)
         err << "All " << SettingId::COUNT << " settings sent and confirmed"
-            << (options.commit ? ", and stored in your ZELTA's memory" : "") << "\n";
+            << (options.commit ? ", stored in your ZELTA's memory and checked" : "") << "\n";
     return OK;
+}
+
+int CliRunner::commit()
+{
+    const auto stored = session->commit();
+    using Outcome = CommitResult::Outcome;
+    if (stored.outcome == Outcome::STORED)
+        return OK;
+    if (stored.outcome != Outcome::NOT_STORED)
+        return fail(NOT_CONFIRMED,
+                    "the connection to your ZELTA was lost while storing the settings in its memory");
+    const auto tries = " after " + juce::String(stored.tries) + (stored.tries == 1 ? " try" : " tries");
+    juce::StringArray parts;
+    if (!stored.not_stored.empty())
+        parts.add(SyncTexts::settings((int)stored.not_stored.size()) + " not stored in your ZELTA's memory" +
+                  tries + ": " + names(stored.not_stored));
+    if (!stored.unread.empty())
+        parts.add(SyncTexts::settings((int)stored.unread.size()) +
+                  " could not be read back from your ZELTA's memory" +
+                  (stored.not_stored.empty() ? tries : juce::String()) + ": " + names(stored.unread));
+    return fail(NOT_CONFIRMED, parts.joinIntoString("; "));
 }
 
 int CliRunner::diff(const CliOptions& options)

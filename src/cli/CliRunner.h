@@ -45,6 +45,9 @@ private:
     int read(const CliOptions& options);
     int send(const CliOptions& options);
     int diff(const CliOptions& options);
+    // Stores the settings sent in the controller's memory and checks them; OK or
+    // NOT_CONFIRMED, said.
+    int commit();
 
     // Reads a configuration file as the window's OPEN does; BAD_FILE, said, when
     // it is not one.

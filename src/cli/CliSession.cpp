@@ -26,6 +26,8 @@ CliSession::CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress_callb
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
     , keep_alive(std::make_unique<KeepAlive>(*midi))
+    , memory(std::make_unique<MemoryCommit>(*midi, *sync,
+                                            [this](const CommitResult& outcome) { committed = outcome; }))
 {
 }
 
@@ -88,9 +90,14 @@ std::optional<SyncResult> CliSession::send_all()
     return finish();
 }
 
-void CliSession::commit()
+CommitResult CliSession::commit()
 {
-    midi->save_all();
+    committed.reset();
+    memory->start();
+    // Far beyond what its passes take: given up as if the link had gone.
+    if (!run_until([this] { return committed.has_value(); }, PASS_CEILING_MS))
+        memory->on_disconnected();
+    return *committed;
 }
 
 void CliSession::close()
@@ -111,6 +118,7 @@ void CliSession::on_state(MIDIState state)
     {
         keep_alive->stop();
         sync->on_disconnected();
+        memory->on_disconnected();
     }
 }
 
@@ -174,7 +182,9 @@ void CliSession::on_sync_progress()
 
 void CliSession::on_sync_done(const SyncResult& done)
 {
-    result = done;
+    // A commit's passes are the commit's.
+    if (!memory->take(done))
+        result = done;
     if (!progress)
         return;
     // Every setting has been dealt with by now, whether or not its progress was

@@ -3,6 +3,7 @@
 #include "device/KeepAlive.h"
 #include "device/MIDI.h"
 #include "device/MIDIListener.h"
+#include "device/MemoryCommit.h"
 #include "device/Synchroniser.h"
 #include "model/Model.h"
 #include "model/ModelOwner.h"
@@ -43,8 +44,9 @@ public:
     bool replace_model(const juce::String& text);
     // Sends every setting of the model, each confirmed, and waits for the end.
     std::optional<SyncResult> send_all();
-    // Stores the controller's present settings in its memory.
-    void commit();
+    // Stores the model's settings in the controller's memory and proves it by
+    // reading the memory back (MemoryCommit); returns how it ended.
+    CommitResult commit();
     void close();
 
     MIDI& link() { return *midi; }
@@ -80,7 +82,9 @@ private:
     std::unique_ptr<Model> model;
     std::unique_ptr<Synchroniser> sync;
     std::unique_ptr<KeepAlive> keep_alive;
+    std::unique_ptr<MemoryCommit> memory;
     std::optional<SyncResult> result;
+    std::optional<CommitResult> committed;
     int words_heard = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliSession)

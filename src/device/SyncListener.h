@@ -12,7 +12,9 @@ enum class SyncPass
     LOAD,    // reading them after the controller reloaded its memory
     RESET,   // reading them after the controller returned to its factory settings
     COMPARE, // reading them to compare with the model's, which stay as they are
-    SEND     // sending the model's, each confirmed by read-back
+    SEND,    // sending the model's, each confirmed by read-back
+    CHECK    // reading them after the controller reloaded the memory it was told
+             // to store them in, to compare with the model's, which stay as they are
 };
 
 // How a pass ended.

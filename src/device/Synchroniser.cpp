@@ -66,6 +66,7 @@ void Synchroniser::on_connected()
         times.add(now_ms() - connecting_at);
     connecting_at = -1.0;
     gap = 0.0;
+    widest_gap = 0.0;
     last_sent = -1.0e9;
     been_connected = true;
     if (!awaiting_link)
@@ -121,7 +122,7 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         const auto id = SettingId::from_slot(slot);
-        if (pass == SyncPass::COMPARE)
+        if (pass == SyncPass::COMPARE || pass == SyncPass::CHECK)
         {
             // Nothing is taken from the controller: the marks stay until each
             // setting's answer is in.
@@ -134,7 +135,7 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
         }
     }
     running = pass;
-    forced = force && pass != SyncPass::COMPARE;
+    forced = force && pass != SyncPass::COMPARE && pass != SyncPass::CHECK;
     sent_done = 0;
     send_failures.clear();
     read_failures.clear();
@@ -144,16 +145,24 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
 
 void Synchroniser::send_all()
 {
+    std::vector<SettingId> ids;
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        ids.push_back(SettingId::from_slot(slot));
+    send_settings(ids);
+}
+
+void Synchroniser::send_settings(const std::vector<SettingId>& ids)
+{
     if (link.state() != CONNECTED)
         return;
+    end_send();
     stop_work();
     running = SyncPass::SEND;
     forced = false;
-    sent_done = 0;
+    sent_done = SettingId::COUNT - (int)ids.size();
     send_failures.clear();
-    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    for (const auto id : ids)
     {
-        const auto id = SettingId::from_slot(slot);
         queue.push_back({id, Purpose::SEND, 0});
         set_state(id, SettingSync::CHECKING);
     }
@@ -321,7 +330,7 @@ template<typename Settings>
 void Synchroniser::read_value(SettingId id, const Settings& settings)
 {
     auto& rec = record(model, id.index, settings);
-    if (running == SyncPass::COMPARE)
+    if (running == SyncPass::COMPARE || running == SyncPass::CHECK)
     {
         set_state(id, ModelMessages::matches(settings, rec) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
         return;
@@ -527,9 +536,15 @@ void Synchroniser::time_out()
     }
 }
 
+void Synchroniser::sent_unanswered()
+{
+    last_sent = now_ms();
+}
+
 void Synchroniser::slow_down()
 {
     gap = gap <= 0.0 ? FIRST_GAP_MS : std::min(gap * 2.0, MAX_GAP_MS);
+    widest_gap = std::max(widest_gap, gap);
 }
 
 int Synchroniser::done() const

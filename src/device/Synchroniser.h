@@ -55,6 +55,9 @@ public:
     // Ends a running send pass, reporting every setting it did not get
     // confirmed (the model is about to be replaced, or read from the controller).
     void end_send();
+    // Sends these settings of the model the same way, as a send pass whose
+    // progress counts the others as done.
+    void send_settings(const std::vector<SettingId>& ids);
 
     // A record of the model changed: its settings go to a connected controller
     // (a report of the controller's own is echoed back to it), and a change that
@@ -85,6 +88,18 @@ public:
 
     // Sends the model's settings for one control, when connected.
     void send(SettingId id);
+
+    // Messages the controller does not answer (a commit, a reload) keep the pace
+    // too: when the last message went out and the pause learnt to leave after
+    // it, in milliseconds of juce::Time::getMillisecondCounterHiRes.
+    double last_message_at() const { return last_sent; }
+    double pause() const { return gap; }
+    // The widest the pause has grown since the link came up.
+    double widest_pause() const { return widest_gap; }
+    // Such a message went out now.
+    void sent_unanswered();
+    // Such a message was found lost: the pause widens as after a missing reply.
+    void widen_pause() { slow_down(); }
 
     const SyncState& states() const { return sync; }
     SettingSync state(SettingId id) const { return sync.get(id); }
@@ -181,6 +196,7 @@ private:
     double query_at = 0.0; // when a sent setting's query goes out
     double last_sent = -1.0e9;
     double gap = 0.0;
+    double widest_gap = 0.0;
     std::array<double, SettingId::COUNT> read_back_due{};
 
     double connecting_at = -1.0;

@@ -839,6 +839,8 @@ TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)
 
     click_widget("main.SAVE TO ZELTA");
     ASSERT_TRUE(host->wait_for("emu stored analog " + juce::String(knob), settings(6)));
+    // The memory is read back before the next edit, which a reload would undo.
+    ASSERT_TRUE(caption_shown("The configuration was saved to your ZELTA and checked"));
 
     type_into("analog.MIDI_CHANNEL", "3");
     ASSERT_TRUE(host->wait_for(current, settings(2)));
@@ -876,6 +878,7 @@ TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
     }
     ASSERT_EQ(host->ask(stored), settings(3));
     close_menus();
+    ASSERT_TRUE(caption_shown("The configuration was saved to your ZELTA and checked"));
 
     // Keys the field does not take reach the commands: ctrl+R reads the stored
     // settings back, ctrl+D disconnects.

@@ -153,6 +153,12 @@ void ControllerEmulator::receive(const juce::MidiMessage& message)
             current_settings = factory_settings;
             return;
         case 0x02:
+            if (commits_to_ignore != 0)
+            {
+                if (commits_to_ignore > 0)
+                    --commits_to_ignore;
+                return;
+            }
             stored_settings = current_settings;
             return;
         case 0x03:

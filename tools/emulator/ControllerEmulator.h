@@ -105,6 +105,9 @@ public:
     void set_sysex_gap(double milliseconds) { sysex_gap = milliseconds; }
     // How many system-exclusive messages the gap has lost.
     int lost() const { return lost_messages; }
+    // Ignores the next n commits (02), its memory kept as it was, as a device
+    // that loses them does; -1 ignores every commit from now on, 0 none.
+    void ignore_commits(int n) { commits_to_ignore = n; }
     void set_firmware(const juce::String& text) { firmware = text; }
 
     static int count(Kind kind);
@@ -178,6 +181,7 @@ private:
     double sysex_gap = 0.0;
     double last_sysex = -1.0e9;
     int lost_messages = 0;
+    int commits_to_ignore = 0;
     std::vector<juce::MidiMessage> log;
     std::vector<double> log_times;
     std::array<bool, 24> toggled{};

@@ -85,6 +85,11 @@ EmulatorOptions EmulatorOptions::parse(const juce::StringArray& arguments)
             understood = read_number(text, 0, 60000, value);
             options.sysex_gap = value;
         }
+        else if (name == "--ignore-commits")
+        {
+            understood = text == "all" || (read_number(text, 0, 1.0e9, value) && value == std::floor(value));
+            options.ignored_commits = text == "all" ? -1 : static_cast<int>(value);
+        }
         else if (name == "--refuse")
         {
             ControllerEmulator::Kind kind{};
@@ -115,6 +120,8 @@ juce::String EmulatorOptions::usage()
            "                          button or led, INDEX counts from 0; may be repeated\n"
            "  --sysex-gap MS          lose system-exclusive messages that arrive less than\n"
            "                          MS after the last one taken\n"
+           "  --ignore-commits N|all  ignore the first N commits, or every one, keeping the\n"
+           "                          memory as it was\n"
            "  --help                  show this text\n";
 }
 
@@ -127,4 +134,5 @@ void EmulatorOptions::apply(ControllerEmulator& emulator) const
     for (const auto& [kind, index] : refused)
         emulator.refuse(kind, index);
     emulator.set_sysex_gap(sysex_gap);
+    emulator.ignore_commits(ignored_commits);
 }

@@ -17,6 +17,8 @@
 //                             may be given more than once
 //     --sysex-gap MS          lose system-exclusive messages arriving less than
 //                             this many milliseconds after the last one taken
+//     --ignore-commits N|all  ignore the first N commits, or every one, keeping
+//                             the memory as it was
 struct EmulatorOptions
 {
     int drop_reply = 0;
@@ -25,6 +27,7 @@ struct EmulatorOptions
     double reply_delay = 0.0;
     std::vector<std::pair<ControllerEmulator::Kind, int>> refused;
     double sysex_gap = 0.0;
+    int ignored_commits = 0; // -1: every one
     bool help = false;
     // Empty when every argument was understood, else what was wrong.
     juce::String error;
