@@ -6,6 +6,7 @@
 #include "layout/ControlList.h"
 
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -194,7 +195,24 @@ INSTANTIATE_TEST_SUITE_P(
                       c.set_reply_delay(30.0);
                       c.set_sysex_gap(3.0);
                   },
-                  false, true}),
+                  false, true},
+        // Every reply late but all of them in a fast stream: the wait is learnt
+        // from how long the replies took, not from the gaps between them, and the
+        // lost one is asked for again and waited for long enough.
+        FaultCase{"RepliesIn400msOneLost",
+                  [](ControllerEmulator& c)
+                  {
+                      c.set_reply_delay(400.0);
+                      c.drop_reply(20);
+                  },
+                  true, true},
+        FaultCase{"RoundTripsOfASecondOneLost",
+                  [](ControllerEmulator& c)
+                  {
+                      c.set_reply_delay(1000.0);
+                      c.drop_reply(20);
+                  },
+                  true, true}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Sync, SettingsThatNeverAnswerAreMarkedAndNamed)
@@ -342,6 +360,73 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
     }
 }
 
+// A controller that answers late, and loses a reply while "Send to ZELTA" reads it
+// first, is sent each setting once: no setting goes again because its reply was
+// only slow. (A second's round trip is read in the fault table above: sending all
+// 83 settings at that pace would take a minute and a half.)
+TEST_F(Sync, ASlowControllerIsSentEachSettingOnce)
+{
+    controller->set_reply_delay(400.0);
+    ASSERT_TRUE(connect_and_finish());
+    ASSERT_TRUE(expect_confirmed_or_unknown().empty());
+    Model file(nullptr);
+    ASSERT_TRUE(file.read(main->configuration()->write()));
+    for (int i = 0; i < 4; ++i)
+        file.analog(i)->set_number((file.analog(i)->number() + 1) % 128);
+    file.led(10)->set_number((file.led(10)->number() + 1) % 128);
+    ASSERT_TRUE(main->configuration()->read(file.write()));
+    sync().on_model_replaced();
+
+    controller->clear_received();
+    controller->drop_reply(5);
+    ASSERT_TRUE(send_and_confirm("5 settings on 5 controls will change"));
+    EXPECT_EQ(main->panel_view()->caption(), "All 83 settings sent and confirmed");
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        EXPECT_EQ(sync().state(id), SettingSync::CONFIRMED) << slot;
+        EXPECT_TRUE(holds_controllers(id)) << slot;
+    }
+    // Settings messages by command (05 button, 07 analog, 09 LED) and index.
+    std::map<std::pair<int, int>, int> sent;
+    for (const auto& m : controller->received())
+        if (m.isSysEx() && m.getSysExDataSize() > 5 &&
+            juce::Array<int>({0x05, 0x07, 0x09}).contains(m.getSysExData()[4]))
+            ++sent[{m.getSysExData()[4], m.getSysExData()[5]}];
+    EXPECT_EQ(sent.size(), (size_t)SettingId::COUNT);
+    for (const auto& [setting, times] : sent)
+        EXPECT_EQ(times, 1) << "command " << setting.first << ", index " << setting.second;
+}
+
+// The read-back of an edit is asked for again when its reply is late, and the
+// reply that comes after the second asking may answer the first: the wait
+// learnt from it covers that whole round trip.
+TEST_F(Sync, AReplyToAnEarlierAskingIsWaitedForItsWholeRoundTrip)
+{
+    ASSERT_TRUE(connect_and_finish());
+    const SettingId knob{SettingKind::ANALOG, 5};
+    const std::vector<int> query{0xF0, 0x00, 0x21, 0x13, 0x01, 0x08, 0x05, 0xF7};
+    controller->clear_received();
+    controller->set_fault(Fault::LATE);
+    main->configuration()->analog(5)->set_number(20);
+    std::vector<double> asked;
+    ASSERT_TRUE(pump_until(
+        [&]
+        {
+            asked.clear();
+            for (size_t i = 0; i < controller->received().size(); ++i)
+                if (bytes(controller->received()[i]) == query)
+                    asked.push_back(controller->received_times()[i]);
+            return asked.size() >= 2;
+        },
+        30000));
+    const double released = juce::Time::getMillisecondCounterHiRes();
+    controller->set_fault(Fault::NONE);
+    controller->release_held();
+    ASSERT_TRUE(pump_until([&] { return sync().state(knob) == SettingSync::CONFIRMED; }, 10000));
+    EXPECT_GE(sync().reply_timeout(), released - asked[0]);
+}
+
 TEST(ReplyTimes, TimeoutFollowsTheSlowestRecentReply)
 {
     struct Case
@@ -363,5 +448,40 @@ TEST(ReplyTimes, TimeoutFollowsTheSlowestRecentReply)
         for (double s : c.samples)
             times.add(s);
         EXPECT_DOUBLE_EQ(times.timeout(), c.timeout) << c.samples.size();
+    }
+}
+
+// A reply after a setting was asked more than once may answer any of the askings:
+// it took at least the time since the last and at most the time since the first.
+TEST(ReplyTimes, AReplyToOneOfSeveralAskingsIsWaitedForAsLongAsItMayHaveTaken)
+{
+    struct Sample
+    {
+        double least;
+        double most;
+    };
+    struct Case
+    {
+        std::vector<Sample> samples;
+        double timeout;
+    };
+    const Case cases[] = {
+        // Known: three times the round trip, as for a reply to a single asking.
+        {{{150.0, 150.0}}, 450.0},
+        // Just after the second asking: no shorter than the time since the first,
+        // with the margin the shorter round trip calls for.
+        {{{10.0, 400.0}}, 420.0},
+        {{{300.0, 410.0}}, 1010.0},
+        // A lost reply of a fast controller adds its own waits, not three times them.
+        {{{2.0, 2.0}, {3.0, 113.0}, {2.0, 2.0}}, 119.0},
+        {{{500.0, 3000.0}}, ReplyTimes::MAX_TIMEOUT_MS},
+        {{{1.0, 20.0}}, ReplyTimes::MIN_TIMEOUT_MS},
+    };
+    for (const auto& c : cases)
+    {
+        ReplyTimes times;
+        for (const auto& s : c.samples)
+            times.add(s.least, s.most);
+        EXPECT_DOUBLE_EQ(times.timeout(), c.timeout) << c.samples.front().most;
     }
 }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
-void ReplyTimes::add(double milliseconds)
+void ReplyTimes::add(double least, double most)
 {
-    recent[(size_t)(count % KEPT)] = std::max(0.0, milliseconds);
+    least = std::max(0.0, least);
+    most = std::max(least, most);
+    waits[(size_t)(count % KEPT)] = most + 2.0 * least;
     ++count;
 }
 
@@ -12,7 +14,6 @@ double ReplyTimes::timeout() const
 {
     if (count == 0)
         return FIRST_TIMEOUT_MS;
-    const auto end = recent.begin() + std::min(count, KEPT);
-    const double slowest = *std::max_element(recent.begin(), end);
-    return std::clamp(3.0 * slowest, MIN_TIMEOUT_MS, MAX_TIMEOUT_MS);
+    const auto end = waits.begin() + std::min(count, KEPT);
+    return std::clamp(*std::max_element(waits.begin(), end), MIN_TIMEOUT_MS, MAX_TIMEOUT_MS);
 }

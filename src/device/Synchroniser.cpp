@@ -50,6 +50,7 @@ Synchroniser::~Synchroniser()
 void Synchroniser::on_connecting()
 {
     connecting_at = now_ms();
+    burst_at = connecting_at;
     // The queries go out with the handshake, and their answers may be handed over
     // before the link reports that it is up: the pass begins now. Before the
     // first connection the controller's settings replace whatever the model
@@ -100,7 +101,9 @@ void Synchroniser::start_read(SyncPass pass, bool force)
 {
     reset_read(pass, force);
     burst = true;
-    last_reply = now_ms();
+    // The queries went out just before.
+    burst_at = now_ms();
+    last_reply = burst_at;
     listener.on_sync_progress();
     step();
 }
@@ -147,6 +150,7 @@ void Synchroniser::stop_work()
     queue.clear();
     current.reset();
     asked = false;
+    unanswered.fill({});
     burst = false;
     awaiting_link = false;
     read_back_due.fill(0.0);
@@ -237,9 +241,9 @@ void Synchroniser::take_reply(SettingId id, const Settings& settings)
 {
     image.known[(size_t)id.slot()] = true;
     const double now = now_ms();
+    time_reply(id, now);
     if (current && current->id == id && asked)
     {
-        times.add(now - asked_at);
         gap = gap * SHRINK < 1.0 ? 0.0 : gap * SHRINK;
         const Item item = *current;
         current.reset();
@@ -251,13 +255,36 @@ void Synchroniser::take_reply(SettingId id, const Settings& settings)
     }
     else
     {
-        if (burst)
-            times.add(now - last_reply);
         unasked(id, settings);
     }
     if (burst)
         last_reply = now;
     step();
+}
+
+// A setting asked for one at a time is asked again when its reply does not come
+// in time, and nothing tells which asking a reply answers: the controller may
+// have lost the first query or only have answered it late. So a reply is timed
+// from the first of the setting's unanswered queries, the longest it may have
+// taken, and ReplyTimes waits at least that long from then on; it is given the
+// time since the last query too, the round trip when the reply answers that one.
+// A reply to the queries sent all at once is timed from when they went out: the
+// gaps between those replies say how fast the controller streams answers, not how
+// long it takes to give one. (The burst is over once its replies have stopped for
+// a whole wait; a reply of it later still is not told apart from the answer to the
+// query that asks for its setting again.)
+void Synchroniser::time_reply(SettingId id, double now)
+{
+    auto& out = unanswered[(size_t)id.slot()];
+    if (out.first > 0.0)
+    {
+        times.add(now - out.last, now - out.first);
+        out = {};
+    }
+    else if (burst)
+    {
+        times.add(now - burst_at);
+    }
 }
 
 template<typename Settings>
@@ -423,7 +450,10 @@ void Synchroniser::query(SettingId id)
     }
     const double now = now_ms();
     asked = true;
-    asked_at = now;
+    auto& out = unanswered[(size_t)id.slot()];
+    if (out.first <= 0.0)
+        out.first = now;
+    out.last = now;
     last_sent = now;
     deadline = now + times.timeout();
 }
