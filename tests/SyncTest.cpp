@@ -196,13 +196,15 @@ INSTANTIATE_TEST_SUITE_P(
                       c.set_sysex_gap(3.0);
                   },
                   false, true},
-        // Every reply late but all of them in a fast stream: the wait is learnt
-        // from how long the replies took, not from the gaps between them, and the
-        // lost one is asked for again and waited for long enough.
+        // Every reply late but all of them in a fast stream (a settings reply
+        // every 6 ms, as over USB full speed): the wait is learnt from how long
+        // the replies took, not from the gaps between them, and the lost one is
+        // asked for again and waited for long enough.
         FaultCase{"RepliesIn400msOneLost",
                   [](ControllerEmulator& c)
                   {
                       c.set_reply_delay(400.0);
+                      c.set_reply_spacing(6.0);
                       c.drop_reply(20);
                   },
                   true, true},
@@ -210,6 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](ControllerEmulator& c)
                   {
                       c.set_reply_delay(1000.0);
+                      c.set_reply_spacing(6.0);
                       c.drop_reply(20);
                   },
                   true, true}),
@@ -367,6 +370,7 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
 TEST_F(Sync, ASlowControllerIsSentEachSettingOnce)
 {
     controller->set_reply_delay(400.0);
+    controller->set_reply_spacing(6.0);
     ASSERT_TRUE(connect_and_finish());
     ASSERT_TRUE(expect_confirmed_or_unknown().empty());
     Model file(nullptr);
@@ -398,9 +402,9 @@ TEST_F(Sync, ASlowControllerIsSentEachSettingOnce)
         EXPECT_EQ(times, 1) << "command " << setting.first << ", index " << setting.second;
 }
 
-// The read-back of an edit is asked for again when its reply is late, and the
-// reply that comes after the second asking may answer the first: the wait
-// learnt from it covers that whole round trip.
+// The read-back of an edit is asked for again when its reply is late, and a reply
+// that comes after the later askings may answer the first: the wait learnt from
+// it covers that whole round trip.
 TEST_F(Sync, AReplyToAnEarlierAskingIsWaitedForItsWholeRoundTrip)
 {
     ASSERT_TRUE(connect_and_finish());
@@ -417,7 +421,7 @@ TEST_F(Sync, AReplyToAnEarlierAskingIsWaitedForItsWholeRoundTrip)
             for (size_t i = 0; i < controller->received().size(); ++i)
                 if (bytes(controller->received()[i]) == query)
                     asked.push_back(controller->received_times()[i]);
-            return asked.size() >= 2;
+            return asked.size() >= (size_t)Synchroniser::ATTEMPTS;
         },
         30000));
     const double released = juce::Time::getMillisecondCounterHiRes();
@@ -472,16 +476,23 @@ TEST(ReplyTimes, AReplyToOneOfSeveralAskingsIsWaitedForAsLongAsItMayHaveTaken)
         // with the margin the shorter round trip calls for.
         {{{10.0, 400.0}}, 420.0},
         {{{300.0, 410.0}}, 1010.0},
-        // A lost reply of a fast controller adds its own waits, not three times them.
-        {{{2.0, 2.0}, {3.0, 113.0}, {2.0, 2.0}}, 119.0},
         {{{500.0, 3000.0}}, ReplyTimes::MAX_TIMEOUT_MS},
         {{{1.0, 20.0}}, ReplyTimes::MIN_TIMEOUT_MS},
+        // Until a reply to a single asking shows the pace again, however many
+        // come after more than one asking; the shortest count as round trips.
+        {{{2.0, 2.0}, {3.0, 113.0}}, 119.0},
+        {{{2.0, 2.0}, {3.0, 113.0}, {5.0, 131.0}}, 141.0},
+        {{{3.0, 113.0}, {2.0, 2.0}}, ReplyTimes::MIN_TIMEOUT_MS},
+        {{{300.0, 410.0}, {2.0, 2.0}}, 900.0},
+        // A controller as slow as the late reply was keeps the wait long.
+        {{{10.0, 400.0}, {400.0, 400.0}}, 1200.0},
     };
     for (const auto& c : cases)
     {
         ReplyTimes times;
         for (const auto& s : c.samples)
             times.add(s.least, s.most);
-        EXPECT_DOUBLE_EQ(times.timeout(), c.timeout) << c.samples.front().most;
+        EXPECT_DOUBLE_EQ(times.timeout(), c.timeout)
+            << c.samples.size() << " from " << c.samples.front().most;
     }
 }

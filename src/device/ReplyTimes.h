@@ -9,14 +9,16 @@
 //
 // A setting is asked for again when its reply does not come in time, and nothing
 // in a reply tells which asking it answers. A reply that comes after the second
-// asking took at least the time since the last asking and at most the time since
-// the first: it is waited for the longest it may have taken plus twice the
-// shortest. That is three times its round trip when it answered the last asking,
-// and never shorter than its round trip when it answered an earlier one, so a
-// controller slower than the wait is waited for long enough from then on. (Three
-// times the longest would be safe too, but the time since the first asking holds
-// the wait that ran out before the second: each reply a fast controller loses would
-// triple the wait for the next.)
+// asking took at least the time since the last asking (least) and at most the
+// time since the first (most). It is waited for the longest it may have taken
+// plus twice the shortest: three times its round trip when it answered the last
+// asking, and never shorter than its round trip when it answered an earlier one.
+// That wait holds until a reply to a single asking shows the controller's pace
+// again: a controller that is as slow as the late reply was answers that asking
+// as late, which keeps the wait long; a controller that only lost a message
+// answers at its usual pace. (Keeping the longest possible round trips as long as
+// the others would make a controller that keeps losing messages wait longer with
+// each one lost, as each holds the wait that ran out before the second asking.)
 class ReplyTimes
 {
 public:
@@ -26,16 +28,22 @@ public:
     static constexpr double FIRST_TIMEOUT_MS = 1000.0;
 
     // One answer that took this many milliseconds.
-    void add(double milliseconds) { add(milliseconds, milliseconds); }
+    void add(double milliseconds);
     // One answer that took at least least and at most most milliseconds.
     void add(double least, double most);
-    void clear() { count = 0; }
+    void clear()
+    {
+        count = 0;
+        unsure_wait = 0.0;
+    }
 
     double timeout() const;
 
 private:
     static constexpr int KEPT = 16;
-    // The wait each recent answer calls for.
-    std::array<double, KEPT> waits{};
+    std::array<double, KEPT> recent{};
     int count = 0;
+    // The wait the answers that may have taken longer than their shortest call
+    // for, since the last answer whose round trip is known.
+    double unsure_wait = 0.0;
 };
