@@ -496,3 +496,24 @@ TEST(ReplyTimes, AReplyToOneOfSeveralAskingsIsWaitedForAsLongAsItMayHaveTaken)
             << c.samples.size() << " from " << c.samples.front().most;
     }
 }
+
+// An answer that waited behind others is waited for as long as it took until an
+// answer whose round trip is known shows the pace.
+TEST(ReplyTimes, AnAnswerQueuedBehindOthersIsWaitedForUntilTheNextKnownOne)
+{
+    ReplyTimes times;
+    times.add(400.0);
+    times.add_queued(900.0);
+    EXPECT_DOUBLE_EQ(times.timeout(), 1200.0);
+    times.add_queued(1500.0);
+    EXPECT_DOUBLE_EQ(times.timeout(), 1500.0);
+    times.add(5.0);
+    EXPECT_DOUBLE_EQ(times.timeout(), 1200.0);
+
+    ReplyTimes streamed;
+    streamed.add(5.0);
+    streamed.add_queued(500.0);
+    EXPECT_DOUBLE_EQ(streamed.timeout(), 500.0);
+    streamed.add(5.0);
+    EXPECT_DOUBLE_EQ(streamed.timeout(), ReplyTimes::MIN_TIMEOUT_MS);
+}

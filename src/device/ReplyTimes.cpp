@@ -23,6 +23,11 @@ void ReplyTimes::add(double least, double most)
     unsure_wait = std::max(unsure_wait, most + 2.0 * least);
 }
 
+void ReplyTimes::add_queued(double milliseconds)
+{
+    unsure_wait = std::max(unsure_wait, milliseconds);
+}
+
 double ReplyTimes::timeout() const
 {
     if (count == 0)

@@ -266,13 +266,20 @@ void Synchroniser::take_reply(SettingId id, const Settings& settings)
 // in time, and nothing tells which asking a reply answers: the controller may
 // have lost the first query or only have answered it late. So a reply is timed
 // from the first of the setting's unanswered queries, the longest it may have
-// taken, and ReplyTimes waits at least that long from then on; it is given the
-// time since the last query too, the round trip when the reply answers that one.
-// A reply to the queries sent all at once is timed from when they went out: the
-// gaps between those replies say how fast the controller streams answers, not how
-// long it takes to give one. (The burst is over once its replies have stopped for
-// a whole wait; a reply of it later still is not told apart from the answer to the
-// query that asks for its setting again.)
+// taken, and ReplyTimes waits at least that long until a reply to a single query
+// shows the controller's pace; it is given the time since the last query too, the
+// round trip when the reply answers that one.
+//
+// A reply to the queries sent all at once is timed from when they went out: that
+// is how long it took, however fast the replies before it came. (The gaps between
+// them say how fast the controller streams its answers, not how long one takes.)
+// The first one's time is a single query's round trip; the later ones waited
+// behind the replies before them, so they are waited for only until a reply to a
+// single query shows the pace: a controller that streams its answers slowly is
+// not waited for three times the stream's length at each query after it. (The
+// burst is over once its replies have stopped for a whole wait; a reply of it
+// later still is not told apart from the answer to the query that asks for its
+// setting again.)
 void Synchroniser::time_reply(SettingId id, double now)
 {
     auto& out = unanswered[(size_t)id.slot()];
@@ -281,9 +288,13 @@ void Synchroniser::time_reply(SettingId id, double now)
         times.add(now - out.last, now - out.first);
         out = {};
     }
-    else if (burst)
+    else if (burst && last_reply <= burst_at)
     {
         times.add(now - burst_at);
+    }
+    else if (burst)
+    {
+        times.add_queued(now - burst_at);
     }
 }
 
