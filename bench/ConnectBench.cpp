@@ -2,9 +2,11 @@
 // model whose every setting is confirmed while replies are lost: the whole main
 // component on virtual ports, with the emulated controller answering at once or
 // pacing its replies as a USB full-speed device does (one USB-MIDI packet of
-// three data bytes per 1 ms frame).
+// three data bytes per 1 ms frame). And a controller that answers every message
+// late: the connect read and "Send to ZELTA", and the messages each takes.
 
 #include "ControllerEmulator.h"
+#include "VirtualController.h"
 #include "app/MainComponent.h"
 #include "device/VirtualMIDIPorts.h"
 
@@ -14,6 +16,8 @@
 
 #include <ctime>
 #include <deque>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -226,6 +230,103 @@ BENCHMARK(confirmed_model)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(10);
+// A controller that answers every message this many milliseconds late, in a
+// stream of a settings reply every 6 ms (as over USB full speed), losing one
+// settings reply of each pass or none: from CONNECT to the end of the read, and
+// "Send to ZELTA" of a model whose every setting differs from the controller's:
+// the read that compares, then the sending of the 83 settings (answered with Send
+// at once). The counters give each one's time and the messages the editor sent
+// (pings aside), the settings messages among them, and the settings that ended
+// not confirmed. Each run takes a pass's worth of round trips: one iteration.
+void slow_controller(benchmark::State& state)
+{
+    const double delay = (double)state.range(0);
+    const bool lose_one = state.range(1) != 0;
+    std::map<std::string, double> sums;
+    const auto now = [] { return juce::Time::getMillisecondCounterHiRes(); };
+    for (auto _ : state)
+    {
+        auto ports = std::make_shared<VirtualMIDIPorts>();
+        VirtualController controller(*ports, "ZELTA");
+        controller.set_reply_delay(delay);
+        controller.set_reply_spacing(6.0);
+        const auto count = [&controller](const char* prefix, std::map<std::string, double>& into)
+        {
+            for (const auto& m : controller.received())
+            {
+                const auto* d = m.getRawData();
+                if (!m.isSysEx() || m.getRawDataSize() < 7 || d[5] == 0x15)
+                    continue;
+                into[std::string(prefix) + "_messages"] += 1.0;
+                if (d[5] == 0x05 || d[5] == 0x07 || d[5] == 0x09)
+                    into[std::string(prefix) + "_settings_sent"] += 1.0;
+            }
+        };
+        MainComponent main(ports);
+        auto& sync = *main.synchroniser();
+        const auto pass_over = [&]
+        { return main.link()->state() == CONNECTED && sync.pass() == SyncPass::NONE; };
+
+        if (lose_one)
+            controller.drop_reply(20);
+        double start = now();
+        main.on_midi_connect(0, 0);
+        if (!bench_support::run_until(pass_over, 600000))
+        {
+            state.SkipWithError("the connect read did not finish");
+            break;
+        }
+        sums["connect_ms"] += now() - start;
+        sums["connect_unknown"] += sync.states().count(SettingSync::UNKNOWN);
+        count("connect", sums);
+
+        Model file(nullptr);
+        file.read(main.configuration()->write());
+        for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+            file.analog(i)->set_number((file.analog(i)->number() + 1) % 128);
+        for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+        {
+            file.digital(i)->set_number((file.digital(i)->number() + 1) % 128);
+            file.led(i)->set_number((file.led(i)->number() + 1) % 128);
+        }
+        main.configuration()->read(file.write());
+        sync.on_model_replaced();
+        controller.clear_received();
+        if (lose_one)
+            controller.drop_reply(20);
+        start = now();
+        main.send_all();
+        if (!bench_support::run_until([&] { return pass_over() && main.send_prompt()->isVisible(); }, 600000))
+        {
+            state.SkipWithError("the read before sending did not finish");
+            break;
+        }
+        sums["compare_ms"] += now() - start;
+        if (lose_one)
+            controller.drop_reply(40);
+        start = now();
+        main.send_question()->on_answer(true);
+        if (!bench_support::run_until(pass_over, 600000))
+        {
+            state.SkipWithError("the sending did not finish");
+            break;
+        }
+        sums["send_ms"] += now() - start;
+        sums["send_not_confirmed"] += SettingId::COUNT - sync.states().count(SettingSync::CONFIRMED);
+        count("compare_and_send", sums);
+    }
+    for (const auto& [name, sum] : sums)
+        state.counters[name] = benchmark::Counter(sum, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(slow_controller)
+    ->ArgNames({"reply_delay_ms", "lose_one"})
+    ->Args({400, 0})
+    ->Args({400, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 } // namespace
 
 int main(int argc, char** argv)

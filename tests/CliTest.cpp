@@ -239,6 +239,29 @@ TEST_F(Cli, ReadSendAndDiffRoundTripTheControllersSettings)
                                  "output  Midi Through", "output  ZELTA  (named like a ZELTA)"}));
 }
 
+// A controller that answers every message late, in a fast stream, and loses a
+// reply on the way, is read whole: no setting that was only slow is given up.
+TEST_F(Cli, ASlowControllerIsReadWhole)
+{
+    ASSERT_EQ(run("--read " + path("fast.zelta")), Status::OK) << err.str();
+    struct Case
+    {
+        const char* what;
+        double reply_delay;
+    };
+    const Case cases[] = {{"replies in 400 ms", 400.0}, {"round trips of a second", 1000.0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        controller->set_reply_delay(c.reply_delay);
+        controller->set_reply_spacing(6.0);
+        controller->drop_reply(20);
+        EXPECT_EQ(run("--read " + path("slow.zelta")), Status::OK) << err.str();
+        EXPECT_EQ(file("slow.zelta").loadFileAsString(), file("fast.zelta").loadFileAsString());
+        ASSERT_TRUE(file("slow.zelta").deleteFile());
+    }
+}
+
 TEST_F(Cli, FailuresHaveTheirOwnStatusAndSayWhy)
 {
     ASSERT_EQ(run("--read " + path("good.zelta")), Status::OK);

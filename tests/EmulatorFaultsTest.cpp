@@ -82,7 +82,18 @@ TEST_F(LinkTest, SlowRepliesComeNoSoonerThanTheDelayAndInOrder)
     EXPECT_EQ(listener.log[35], "digital 0");
     EXPECT_EQ(listener.log.back(), "led 23");
 
+    // Streamed: each reply no sooner than the spacing after the one before.
+    listener.clear();
+    controller.set_reply_spacing(5.0);
+    const auto streamed = juce::Time::getMillisecondCounterHiRes();
+    midi->query_all();
+    ASSERT_TRUE(wait_until([&] { return listener.settings_reports() == 83; }));
+    EXPECT_GE(juce::Time::getMillisecondCounterHiRes() - streamed, 80.0 + 82 * 5.0);
+    EXPECT_EQ(listener.log.front(), "analog 0");
+    EXPECT_EQ(listener.log.back(), "led 23");
+
     // Back to answering at once.
+    controller.set_reply_spacing(0.0);
     controller.set_reply_delay(0.0);
     EXPECT_TRUE(ping_round_trip());
 }

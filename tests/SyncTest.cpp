@@ -6,6 +6,7 @@
 #include "layout/ControlList.h"
 
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -194,7 +195,27 @@ INSTANTIATE_TEST_SUITE_P(
                       c.set_reply_delay(30.0);
                       c.set_sysex_gap(3.0);
                   },
-                  false, true}),
+                  false, true},
+        // Every reply late but all of them in a fast stream (a settings reply
+        // every 6 ms, as over USB full speed): the wait is learnt from how long
+        // the replies took, not from the gaps between them, and the lost one is
+        // asked for again and waited for long enough.
+        FaultCase{"RepliesIn400msOneLost",
+                  [](ControllerEmulator& c)
+                  {
+                      c.set_reply_delay(400.0);
+                      c.set_reply_spacing(6.0);
+                      c.drop_reply(20);
+                  },
+                  true, true},
+        FaultCase{"RoundTripsOfASecondOneLost",
+                  [](ControllerEmulator& c)
+                  {
+                      c.set_reply_delay(1000.0);
+                      c.set_reply_spacing(6.0);
+                      c.drop_reply(20);
+                  },
+                  true, true}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(Sync, SettingsThatNeverAnswerAreMarkedAndNamed)
@@ -364,6 +385,74 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
     }
 }
 
+// A controller that answers late, and loses a reply while "Send to ZELTA" reads it
+// first, is sent each setting once: no setting goes again because its reply was
+// only slow. (A second's round trip is read in the fault table above: sending all
+// 83 settings at that pace would take a minute and a half.)
+TEST_F(Sync, ASlowControllerIsSentEachSettingOnce)
+{
+    controller->set_reply_delay(400.0);
+    controller->set_reply_spacing(6.0);
+    ASSERT_TRUE(connect_and_finish());
+    ASSERT_TRUE(expect_confirmed_or_unknown().empty());
+    Model file(nullptr);
+    ASSERT_TRUE(file.read(main->configuration()->write()));
+    for (int i = 0; i < 4; ++i)
+        file.analog(i)->set_number((file.analog(i)->number() + 1) % 128);
+    file.led(10)->set_number((file.led(10)->number() + 1) % 128);
+    ASSERT_TRUE(main->configuration()->read(file.write()));
+    sync().on_model_replaced();
+
+    controller->clear_received();
+    controller->drop_reply(5);
+    ASSERT_TRUE(send_and_confirm("5 settings on 5 controls will change"));
+    EXPECT_EQ(main->panel_view()->caption(), "All 83 settings sent and confirmed");
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        const auto id = SettingId::from_slot(slot);
+        EXPECT_EQ(sync().state(id), SettingSync::CONFIRMED) << slot;
+        EXPECT_TRUE(holds_controllers(id)) << slot;
+    }
+    // Settings messages by command (05 button, 07 analog, 09 LED) and index.
+    std::map<std::pair<int, int>, int> sent;
+    for (const auto& m : controller->received())
+        if (m.isSysEx() && m.getSysExDataSize() > 5 &&
+            juce::Array<int>({0x05, 0x07, 0x09}).contains(m.getSysExData()[4]))
+            ++sent[{m.getSysExData()[4], m.getSysExData()[5]}];
+    EXPECT_EQ(sent.size(), (size_t)SettingId::COUNT);
+    for (const auto& [setting, times] : sent)
+        EXPECT_EQ(times, 1) << "command " << setting.first << ", index " << setting.second;
+}
+
+// The read-back of an edit is asked for again when its reply is late, and a reply
+// that comes after the later askings may answer the first: the wait learnt from
+// it covers that whole round trip.
+TEST_F(Sync, AReplyToAnEarlierAskingIsWaitedForItsWholeRoundTrip)
+{
+    ASSERT_TRUE(connect_and_finish());
+    const SettingId knob{SettingKind::ANALOG, 5};
+    const std::vector<int> query{0xF0, 0x00, 0x21, 0x13, 0x01, 0x08, 0x05, 0xF7};
+    controller->clear_received();
+    controller->set_fault(Fault::LATE);
+    main->configuration()->analog(5)->set_number(20);
+    std::vector<double> asked;
+    ASSERT_TRUE(pump_until(
+        [&]
+        {
+            asked.clear();
+            for (size_t i = 0; i < controller->received().size(); ++i)
+                if (bytes(controller->received()[i]) == query)
+                    asked.push_back(controller->received_times()[i]);
+            return asked.size() >= (size_t)Synchroniser::ATTEMPTS;
+        },
+        30000));
+    const double released = juce::Time::getMillisecondCounterHiRes();
+    controller->set_fault(Fault::NONE);
+    controller->release_held();
+    ASSERT_TRUE(pump_until([&] { return sync().state(knob) == SettingSync::CONFIRMED; }, 10000));
+    EXPECT_GE(sync().reply_timeout(), released - asked[0]);
+}
+
 TEST(ReplyTimes, TimeoutFollowsTheSlowestRecentReply)
 {
     struct Case
@@ -386,4 +475,67 @@ TEST(ReplyTimes, TimeoutFollowsTheSlowestRecentReply)
             times.add(s);
         EXPECT_DOUBLE_EQ(times.timeout(), c.timeout) << c.samples.size();
     }
+}
+
+// A reply after a setting was asked more than once may answer any of the askings:
+// it took at least the time since the last and at most the time since the first.
+TEST(ReplyTimes, AReplyToOneOfSeveralAskingsIsWaitedForAsLongAsItMayHaveTaken)
+{
+    struct Sample
+    {
+        double least;
+        double most;
+    };
+    struct Case
+    {
+        std::vector<Sample> samples;
+        double timeout;
+    };
+    const Case cases[] = {
+        // Known: three times the round trip, as for a reply to a single asking.
+        {{{150.0, 150.0}}, 450.0},
+        // Just after the second asking: no shorter than the time since the first,
+        // with the margin the shorter round trip calls for.
+        {{{10.0, 400.0}}, 420.0},
+        {{{300.0, 410.0}}, 1010.0},
+        {{{500.0, 3000.0}}, ReplyTimes::MAX_TIMEOUT_MS},
+        {{{1.0, 20.0}}, ReplyTimes::MIN_TIMEOUT_MS},
+        // Until a reply to a single asking shows the pace again, however many
+        // come after more than one asking; the shortest count as round trips.
+        {{{2.0, 2.0}, {3.0, 113.0}}, 119.0},
+        {{{2.0, 2.0}, {3.0, 113.0}, {5.0, 131.0}}, 141.0},
+        {{{3.0, 113.0}, {2.0, 2.0}}, ReplyTimes::MIN_TIMEOUT_MS},
+        {{{300.0, 410.0}, {2.0, 2.0}}, 900.0},
+        // A controller as slow as the late reply was keeps the wait long.
+        {{{10.0, 400.0}, {400.0, 400.0}}, 1200.0},
+    };
+    for (const auto& c : cases)
+    {
+        ReplyTimes times;
+        for (const auto& s : c.samples)
+            times.add(s.least, s.most);
+        EXPECT_DOUBLE_EQ(times.timeout(), c.timeout)
+            << c.samples.size() << " from " << c.samples.front().most;
+    }
+}
+
+// An answer that waited behind others is waited for as long as it took until an
+// answer whose round trip is known shows the pace.
+TEST(ReplyTimes, AnAnswerQueuedBehindOthersIsWaitedForUntilTheNextKnownOne)
+{
+    ReplyTimes times;
+    times.add(400.0);
+    times.add_queued(900.0);
+    EXPECT_DOUBLE_EQ(times.timeout(), 1200.0);
+    times.add_queued(1500.0);
+    EXPECT_DOUBLE_EQ(times.timeout(), 1500.0);
+    times.add(5.0);
+    EXPECT_DOUBLE_EQ(times.timeout(), 1200.0);
+
+    ReplyTimes streamed;
+    streamed.add(5.0);
+    streamed.add_queued(500.0);
+    EXPECT_DOUBLE_EQ(streamed.timeout(), 500.0);
+    streamed.add(5.0);
+    EXPECT_DOUBLE_EQ(streamed.timeout(), ReplyTimes::MIN_TIMEOUT_MS);
 }

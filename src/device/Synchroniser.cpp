@@ -50,6 +50,7 @@ Synchroniser::~Synchroniser()
 void Synchroniser::on_connecting()
 {
     connecting_at = now_ms();
+    burst_at = connecting_at;
     // The queries go out with the handshake, and their answers may be handed over
     // before the link reports that it is up: the pass begins now. Before the
     // first connection the controller's settings replace whatever the model
@@ -111,7 +112,9 @@ void Synchroniser::start_read(SyncPass pass, bool force)
     end_send();
     reset_read(pass, force);
     burst = true;
-    last_reply = now_ms();
+    // The queries went out just before.
+    burst_at = now_ms();
+    last_reply = burst_at;
     listener.on_sync_progress();
     step();
 }
@@ -177,6 +180,7 @@ void Synchroniser::stop_work()
     queue.clear();
     current.reset();
     asked = false;
+    unanswered.fill({});
     burst = false;
     awaiting_link = false;
     read_back_due.fill(0.0);
@@ -303,9 +307,9 @@ void Synchroniser::take_reply(SettingId id, const Settings& settings)
     image.known[(size_t)id.slot()] = true;
     unread[(size_t)id.slot()] = false;
     const double now = now_ms();
+    time_reply(id, now);
     if (current && current->id == id && asked)
     {
-        times.add(now - asked_at);
         gap = gap * SHRINK < 1.0 ? 0.0 : gap * SHRINK;
         const Item item = *current;
         current.reset();
@@ -317,13 +321,47 @@ void Synchroniser::take_reply(SettingId id, const Settings& settings)
     }
     else
     {
-        if (burst)
-            times.add(now - last_reply);
         unasked(id, settings);
     }
     if (burst)
         last_reply = now;
     step();
+}
+
+// A setting asked for one at a time is asked again when its reply does not come
+// in time, and nothing tells which asking a reply answers: the controller may
+// have lost the first query or only have answered it late. So a reply is timed
+// from the first of the setting's unanswered queries, the longest it may have
+// taken, and ReplyTimes waits at least that long until a reply to a single query
+// shows the controller's pace; it is given the time since the last query too, the
+// round trip when the reply answers that one.
+//
+// A reply to the queries sent all at once is timed from when they went out: that
+// is how long it took, however fast the replies before it came. (The gaps between
+// them say how fast the controller streams its answers, not how long one takes.)
+// The first one's time is a single query's round trip; the later ones waited
+// behind the replies before them, so they are waited for only until a reply to a
+// single query shows the pace: a controller that streams its answers slowly is
+// not waited for three times the stream's length at each query after it. (The
+// burst is over once its replies have stopped for a whole wait; a reply of it
+// later still is not told apart from the answer to the query that asks for its
+// setting again.)
+void Synchroniser::time_reply(SettingId id, double now)
+{
+    auto& out = unanswered[(size_t)id.slot()];
+    if (out.first > 0.0)
+    {
+        times.add(now - out.last, now - out.first);
+        out = {};
+    }
+    else if (burst && last_reply <= burst_at)
+    {
+        times.add(now - burst_at);
+    }
+    else if (burst)
+    {
+        times.add_queued(now - burst_at);
+    }
 }
 
 template<typename Settings>
@@ -497,7 +535,10 @@ void Synchroniser::query(SettingId id)
     }
     const double now = now_ms();
     asked = true;
-    asked_at = now;
+    auto& out = unanswered[(size_t)id.slot()];
+    if (out.first <= 0.0)
+        out.first = now;
+    out.last = now;
     last_sent = now;
     deadline = now + times.timeout();
 }

@@ -106,6 +106,8 @@ public:
     SyncPass pass() const { return running; }
     // How far the running pass has got, out of SettingId::COUNT.
     int done() const;
+    // How long a reply is waited for now, learnt from the recent replies.
+    double reply_timeout() const { return times.timeout(); }
 
 private:
     enum class Purpose
@@ -132,6 +134,8 @@ private:
 
     template<typename Settings>
     void take_reply(SettingId id, const Settings& settings);
+    // Learns from the reply for this setting how long the controller takes.
+    void time_reply(SettingId id, double now);
     // Copies the report into the model, or keeps it aside for an unsent change.
     template<typename Settings>
     void read_value(SettingId id, const Settings& settings);
@@ -172,6 +176,7 @@ private:
     bool burst = false;
     bool awaiting_link = false; // a connect pass waiting for the handshake's answer
     double last_reply = 0.0;
+    double burst_at = 0.0; // when the queries sent all at once went out
     int sent_done = 0;
     int reported_done = -1;
     std::vector<SettingId> send_failures;
@@ -191,13 +196,20 @@ private:
     std::deque<Item> queue;
     std::optional<Item> current;
     bool asked = false; // the current item's query is out
-    double asked_at = 0.0;
     double deadline = 0.0;
     double query_at = 0.0; // when a sent setting's query goes out
     double last_sent = -1.0e9;
     double gap = 0.0;
     double widest_gap = 0.0;
     std::array<double, SettingId::COUNT> read_back_due{};
+    // When the first and the last of a setting's queries sent one at a time went
+    // out, while none of them has been answered (0: none out).
+    struct Asked
+    {
+        double first = 0.0;
+        double last = 0.0;
+    };
+    std::array<Asked, SettingId::COUNT> unanswered{};
 
     double connecting_at = -1.0;
     bool been_connected = false;

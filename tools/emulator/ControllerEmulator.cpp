@@ -278,12 +278,13 @@ void ControllerEmulator::reply(std::vector<juce::uint8> data, ReplyKind kind)
 
 void ControllerEmulator::send_or_delay(const juce::MidiMessage& message)
 {
-    if (reply_delay <= 0.0)
+    if (reply_delay <= 0.0 && reply_spacing <= 0.0)
     {
         sender(message);
         return;
     }
-    delayed.emplace_back(arrival + reply_delay, message);
+    last_due = std::max(arrival + reply_delay, last_due + reply_spacing);
+    delayed.emplace_back(last_due, message);
 }
 
 void ControllerEmulator::send_channel_message(const Settings& s, int value)

@@ -88,6 +88,10 @@ public:
     // Sends each reply this many milliseconds after the message it answers, in
     // order; release_due sends those whose time has come. 0 answers at once.
     void set_reply_delay(double milliseconds) { reply_delay = milliseconds; }
+    // Sends each reply no sooner than this many milliseconds after the one before,
+    // as a device that streams its answers one after another does (through
+    // release_due); 0 lets them go together.
+    void set_reply_spacing(double milliseconds) { reply_spacing = milliseconds; }
     // Sends the delayed replies due at this time of the monotonic clock
     // (juce::Time::getMillisecondCounterHiRes), in order.
     void release_due(double now);
@@ -176,6 +180,8 @@ private:
     // The time each received message arrived, for the delay and the gap.
     double arrival = 0.0;
     std::deque<std::pair<double, juce::MidiMessage>> delayed;
+    double reply_spacing = 0.0;
+    double last_due = -1.0e9;
     std::vector<std::pair<Kind, int>> refused;
     std::vector<std::pair<Kind, int>> muted;
     double sysex_gap = 0.0;
