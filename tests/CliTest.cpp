@@ -516,7 +516,10 @@ TEST_F(Cli, ACommitIsCheckedByReadingTheMemoryBack)
         const auto& times = controller->received_times();
         for (size_t i = 0; i < commits.size() && i < reloads.size(); ++i)
         {
-            EXPECT_EQ(reloads[i], commits[i] + 1);
+            // Nothing comes between but the keep-alive's pings.
+            EXPECT_GT(reloads[i], commits[i]);
+            for (auto at = commits[i] + 1; at < reloads[i] && at < controller->received().size(); ++at)
+                EXPECT_EQ(controller->received()[at].getSysExData()[4], SysEx::PING) << at;
             for (const auto at : {commits[i], reloads[i]})
             {
                 EXPECT_GE(times[at] - times[at - 1], c.gap) << at;

@@ -20,7 +20,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     : midi(std::make_unique<MIDI>(this, std::move(midi_ports)))
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
-    , keep_alive(std::make_unique<KeepAlive>(*midi))
+    , keep_alive(std::make_unique<KeepAlive>(*midi, [this] { sync->sent_unanswered(); }))
     , commit(std::make_unique<MemoryCommit>(*midi, *sync,
                                             [this](const CommitResult& result)
                                             {

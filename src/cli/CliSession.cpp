@@ -25,7 +25,7 @@ CliSession::CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress_callb
     , midi(std::make_unique<MIDI>(this, std::move(ports)))
     , model(std::make_unique<Model>(this))
     , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
-    , keep_alive(std::make_unique<KeepAlive>(*midi))
+    , keep_alive(std::make_unique<KeepAlive>(*midi, [this] { sync->sent_unanswered(); }))
     , memory(std::make_unique<MemoryCommit>(*midi, *sync,
                                             [this](const CommitResult& outcome) { committed = outcome; }))
 {

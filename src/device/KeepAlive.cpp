@@ -1,6 +1,9 @@
 #include "device/KeepAlive.h"
 
-KeepAlive::KeepAlive(MIDI& midi_link) : link(midi_link) {}
+KeepAlive::KeepAlive(MIDI& midi_link, std::function<void()> on_ping)
+    : link(midi_link), pinged(std::move(on_ping))
+{
+}
 
 KeepAlive::~KeepAlive()
 {
@@ -26,6 +29,8 @@ void KeepAlive::tick()
     if (++missed_ticks < SILENT_TICKS)
     {
         link.ping();
+        if (pinged)
+            pinged();
         return;
     }
     stopTimer();

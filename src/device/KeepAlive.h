@@ -2,6 +2,8 @@
 
 #include "device/MIDI.h"
 
+#include <functional>
+
 // Watches over a connected controller: once a second it pings a controller that
 // has said nothing since the tick before, and on the third silent tick in a row
 // it ends the link. Anything the controller says counts, a settings reply as much
@@ -13,7 +15,9 @@ public:
     static constexpr int TICK_MS = 1000;
     static constexpr int SILENT_TICKS = 3;
 
-    explicit KeepAlive(MIDI& link);
+    // pinged, when given, hears of every ping sent (the synchroniser paces its own
+    // messages after it).
+    explicit KeepAlive(MIDI& link, std::function<void()> pinged = {});
     ~KeepAlive() override;
 
     // The link came up: the ticks begin, none missed yet.
@@ -32,6 +36,7 @@ private:
     void timerCallback() override { tick(); }
 
     MIDI& link;
+    std::function<void()> pinged;
     int missed_ticks = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KeepAlive)
