@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 #include "VirtualController.h"
 
+#include "app/FileDialog.h"
 #include "app/MainComponent.h"
 #include "device/VirtualMIDIPorts.h"
 
@@ -30,6 +31,27 @@ inline std::vector<int> bytes(const juce::MidiMessage& m)
 {
     return {m.getRawData(), m.getRawData() + m.getRawDataSize()};
 }
+
+inline Kind emulator_kind(SettingKind kind)
+{
+    return kind == SettingKind::ANALOG ? Kind::ANALOG
+                                       : (kind == SettingKind::DIGITAL ? Kind::DIGITAL : Kind::LED);
+}
+
+// Opens the one file it is given.
+struct OneFile : FileDialog
+{
+    explicit OneFile(juce::File f) : file(std::move(f)) {}
+    juce::File choose_to_open(const juce::String&, const juce::File&, const juce::String&) override
+    {
+        return file;
+    }
+    juce::File choose_to_save(const juce::String&, const juce::File&, const juce::String&) override
+    {
+        return {};
+    }
+    juce::File file;
+};
 
 // Counts a record's reports to its listener.
 struct Refreshes : ModelListener
@@ -109,6 +131,22 @@ public:
         if ((s.mode & 0x0F) == 0)
             return !rec.enabled();
         return matches(static_cast<const ModelRecord&>(rec), s) && rec.ableton() == ((s.mode & FLAG) != 0);
+    }
+
+    // The model holds the setting as the controller does.
+    bool holds(const Model& model, SettingId id) const
+    {
+        const auto s = controller->current(emulator_kind(id.kind), id.index);
+        switch (id.kind)
+        {
+            case SettingKind::ANALOG:
+                return matches(*model.analog(id.index), s);
+            case SettingKind::DIGITAL:
+                return matches(*model.digital(id.index), s);
+            case SettingKind::LED:
+            default:
+                return matches(*model.led(id.index), s);
+        }
     }
 
     bool prompt_shown() const { return main->connect_prompt()->isVisible(); }

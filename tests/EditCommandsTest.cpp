@@ -16,21 +16,6 @@ namespace
 // A generous ceiling: the machine may be busy.
 constexpr int PATIENCE_MS = 30000;
 
-// Opens the one file it is given.
-struct OneFile : FileDialog
-{
-    explicit OneFile(juce::File f) : file(std::move(f)) {}
-    juce::File choose_to_open(const juce::String&, const juce::File&, const juce::String&) override
-    {
-        return file;
-    }
-    juce::File choose_to_save(const juce::String&, const juce::File&, const juce::String&) override
-    {
-        return {};
-    }
-    juce::File file;
-};
-
 const Control* analog_control(int id)
 {
     return ControlList::get().find_analog(id);

@@ -17,27 +17,6 @@ constexpr int PATIENCE_MS = 30000;
 
 const SettingId KNOB_6{SettingKind::ANALOG, 5};
 
-// Opens the one file it is given.
-struct OneFile : FileDialog
-{
-    explicit OneFile(juce::File f) : file(std::move(f)) {}
-    juce::File choose_to_open(const juce::String&, const juce::File&, const juce::String&) override
-    {
-        return file;
-    }
-    juce::File choose_to_save(const juce::String&, const juce::File&, const juce::String&) override
-    {
-        return {};
-    }
-    juce::File file;
-};
-
-Kind emulator_kind(SettingKind kind)
-{
-    return kind == SettingKind::ANALOG ? Kind::ANALOG
-                                       : (kind == SettingKind::DIGITAL ? Kind::DIGITAL : Kind::LED);
-}
-
 class KeepingEdits : public Connection
 {
 public:
@@ -82,22 +61,6 @@ public:
     bool dropped()
     {
         return pump_until([this] { return prompt_shown(); }, PATIENCE_MS);
-    }
-
-    // The model's record of the setting as the controller would hold it.
-    bool model_holds_controllers(SettingId id, const Model& model) const
-    {
-        const auto s = controller->current(emulator_kind(id.kind), id.index);
-        switch (id.kind)
-        {
-            case SettingKind::ANALOG:
-                return matches(*model.analog(id.index), s);
-            case SettingKind::DIGITAL:
-                return matches(*model.digital(id.index), s);
-            case SettingKind::LED:
-            default:
-                return matches(*model.led(id.index), s);
-        }
     }
 
     // Copies into the model what the controller holds now, through a connection
@@ -264,7 +227,7 @@ TEST_F(KeepingEdits, TheFirstConnectionSaysWhatItReplacedAndUndoBringsItBack)
         ASSERT_TRUE(before.read(main->configuration()->write()));
         int differing = 0;
         for (const auto id : c.brought)
-            differing += model_holds_controllers(id, before) ? 0 : 1;
+            differing += holds(before, id) ? 0 : 1;
 
         ASSERT_TRUE(connect_by_hand());
         EXPECT_TRUE(synced());

@@ -12,12 +12,6 @@ namespace
 {
 const juce::String READING = "Reading settings... ";
 
-Kind emulator_kind(SettingKind kind)
-{
-    return kind == SettingKind::ANALOG ? Kind::ANALOG
-                                       : (kind == SettingKind::DIGITAL ? Kind::DIGITAL : Kind::LED);
-}
-
 // Gives every control of the controller settings unlike the model's defaults,
 // drawn from a seed, so that a default passed off as the controller's shows.
 void scramble(ControllerEmulator& controller, juce::int64 seed)
@@ -94,21 +88,7 @@ protected:
         return finish();
     }
 
-    bool holds_controllers(SettingId id) const
-    {
-        auto& model = *main->configuration();
-        const auto s = controller->current(emulator_kind(id.kind), id.index);
-        switch (id.kind)
-        {
-            case SettingKind::ANALOG:
-                return matches(*model.analog(id.index), s);
-            case SettingKind::DIGITAL:
-                return matches(*model.digital(id.index), s);
-            case SettingKind::LED:
-            default:
-                return matches(*model.led(id.index), s);
-        }
-    }
+    bool holds_controllers(SettingId id) const { return holds(*main->configuration(), id); }
 
     ControlMark mark(SettingId id) { return main->panel_view()->mark(control_of(id)); }
 
