@@ -4,6 +4,8 @@
 ZELTA_PACKAGES=(
     # build
     cmake make g++ pkg-config juce-modules-source
+    # a cache of compiled objects, shared by every checkout on the machine
+    ccache
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev
     # the fuzz target: clang and its libFuzzer

@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 #include "VirtualController.h"
 
-#include "app/DiffTexts.h"
+#include "session/DiffTexts.h"
 #include "cli/CliRunner.h"
 #include "device/ModelMessages.h"
 #include "device/SysEx.h"

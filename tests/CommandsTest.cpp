@@ -4,8 +4,8 @@
 
 #include "app/Commands.h"
 #include "app/MainWindow.h"
-#include "app/SafeFile.h"
-#include "app/SyncTexts.h"
+#include "session/SafeFile.h"
+#include "session/SyncTexts.h"
 #include "chrome/ComputerButtons.h"
 #include "chrome/MachineButtons.h"
 #include "chrome/Palette.h"

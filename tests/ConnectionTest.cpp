@@ -86,14 +86,14 @@ TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)
     same.number = 36;
     same.on_value = 127;
     same.off_value = 0;
-    main->on_set_digital(6, same);
+    main->editor_session().on_set_digital(6, same);
     EXPECT_TRUE(controller->received().empty());
     EXPECT_EQ(refreshes.count, 0);
 
     auto changed = same;
     changed.on_value = 100;
     changed.number = 40;
-    main->on_set_digital(6, changed);
+    main->editor_session().on_set_digital(6, changed);
     EXPECT_EQ(refreshes.count, 1);
     ASSERT_EQ(controller->received().size(), 1u);
     EXPECT_EQ(bytes(controller->received()[0]), (std::vector<int>{0xF0, 0x00, 0x21, 0x13, 0x01, 0x05, 0x06,
@@ -101,7 +101,7 @@ TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)
 
     // A disabled report sets only the enabled flag.
     MIDIDigital disabled;
-    main->on_set_digital(6, disabled);
+    main->editor_session().on_set_digital(6, disabled);
     const auto* button = main->configuration()->digital(6);
     EXPECT_FALSE(button->enabled());
     EXPECT_EQ(button->midi_channel(), 16);

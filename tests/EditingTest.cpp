@@ -1,4 +1,4 @@
-#include "app/EditTexts.h"
+#include "session/EditTexts.h"
 #include "layout/ControlGroups.h"
 #include "model/BulkEdit.h"
 #include "model/ConflictMap.h"

@@ -1,5 +1,5 @@
 #include "device/SettingsDiff.h"
-#include "app/DiffTexts.h"
+#include "session/DiffTexts.h"
 
 #include <gtest/gtest.h>
 

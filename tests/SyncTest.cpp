@@ -1,7 +1,7 @@
 #include "ConnectionFixture.h"
 
-#include "app/DiffTexts.h"
-#include "app/SyncTexts.h"
+#include "session/DiffTexts.h"
+#include "session/SyncTexts.h"
 #include "device/ReplyTimes.h"
 #include "layout/ControlList.h"
 

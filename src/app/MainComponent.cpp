@@ -1,11 +1,7 @@
 #include "app/MainComponent.h"
 
 #include "app/Commands.h"
-#include "app/DiffTexts.h"
-#include "app/EditTexts.h"
 #include "app/NativeFileDialog.h"
-#include "app/SafeFile.h"
-#include "app/SyncTexts.h"
 #include "chrome/ModalShield.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
@@ -13,21 +9,15 @@
 #include "model/BulkEdit.h"
 #include "model/MessageOrigin.h"
 #include "resources/Picture.h"
+#include "session/DiffTexts.h"
+#include "session/EditTexts.h"
+#include "session/SafeFile.h"
+#include "session/SyncTexts.h"
 
 MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>()) {}
 
 MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
-    : midi(std::make_unique<MIDI>(this, std::move(midi_ports)))
-    , model(std::make_unique<Model>(this))
-    , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
-    , keep_alive(std::make_unique<KeepAlive>(*midi, [this] { sync->sent_unanswered(); }))
-    , commit(std::make_unique<MemoryCommit>(*midi, *sync,
-                                            [this](const CommitResult& result)
-                                            {
-                                                // Another command's caption stands.
-                                                if (result.outcome != CommitResult::Outcome::INTERRUPTED)
-                                                    set_caption(SyncTexts::committed(result));
-                                            }))
+    : session(std::make_unique<EditorSession>(std::move(midi_ports)))
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
     , ports(std::make_unique<MIDIComponent>(this))
@@ -41,7 +31,6 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , bulk(std::make_unique<BulkEditor>())
     , bulk_frame(std::make_unique<HeadedContainer>("BULK EDIT", bulk.get(), false, true))
     , bulk_dialog(std::make_unique<DialogComponent>(bulk_frame.get()))
-    , history(std::make_unique<EditHistory>(*model, &EditTexts::step))
     , file_dialog(std::make_unique<NativeFileDialog>())
 {
     // It fills every pixel it owns, so nothing under it is painted.
@@ -57,6 +46,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     bulk->on_number = [this](ControlGroup group, int first, int step) { number_group(group, first, step); };
     bulk->on_close = [this] { bulk_dialog->setVisible(false); };
     juce::Desktop::getInstance().addFocusChangeListener(this);
+    session->add_listener(this);
     update_conflicts();
     send_box->on_answer = [this](bool send)
     {
@@ -72,7 +62,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
 MainComponent::~MainComponent()
 {
     juce::Desktop::getInstance().removeFocusChangeListener(this);
-    keep_alive->stop();
+    session->remove_listener(this);
+    session->keep_alive().stop();
     caption_timer.stopTimer();
 }
 
@@ -118,16 +109,16 @@ void MainComponent::on_caption_timer()
 void MainComponent::on_select_analog(int id)
 {
     panel->settle_typing();
-    history->break_step();
-    panel->edit(id, model->analog(id));
+    session->history().break_step();
+    panel->edit(id, session->configuration().analog(id));
     show_notes();
 }
 
 void MainComponent::on_select_digital(int id)
 {
     panel->settle_typing();
-    history->break_step();
-    panel->edit(id, model->digital(id), model->led(id));
+    session->history().break_step();
+    panel->edit(id, session->configuration().digital(id), session->configuration().led(id));
     show_notes();
 }
 
@@ -150,7 +141,7 @@ void MainComponent::on_note_off(int channel, int number, int value)
 // shows a button let go.
 void MainComponent::route(int channel, Mode mode, int number, int value, bool note_off)
 {
-    const auto origin = MessageOrigin::find(*model, channel, mode, number, value, note_off);
+    const auto origin = MessageOrigin::find(session->configuration(), channel, mode, number, value, note_off);
     const auto& layout = ControlList::get();
     const Control* control = nullptr;
     if (origin.has_value())
@@ -185,9 +176,9 @@ void MainComponent::connect()
 {
     connect_dialog->setVisible(true);
     // The count of silent ticks starts afresh.
-    keep_alive->heard();
-    const auto inputs = midi->inputs();
-    const auto outputs = midi->outputs();
+    session->keep_alive().heard();
+    const auto inputs = session->link().inputs();
+    const auto outputs = session->link().outputs();
     fill_port_lists(inputs, outputs, false);
     if (auto_connect != nullptr)
         auto_connect->watch(inputs, outputs);
@@ -202,13 +193,13 @@ void MainComponent::fill_port_lists(const juce::StringArray& inputs, const juce:
     int output = keep_choice ? outputs.indexOf(ports->chosen_output()) : -1;
     if (input < 0 || output < 0)
     {
-        input = midi->current_input();
-        output = midi->current_output();
+        input = session->link().current_input();
+        output = session->link().current_output();
     }
     if (input < 0 || output < 0)
     {
-        input = midi->default_input();
-        output = midi->default_output();
+        input = session->link().default_input();
+        output = session->link().default_output();
     }
     ports->set(inputs, outputs, input, output);
 }
@@ -218,9 +209,9 @@ void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
     auto_connect.reset();
     port_memory = std::move(memory);
     follow = port_memory->follow_hardware();
-    auto_connect = std::make_unique<AutoConnector>(*midi, *port_memory, *this);
+    auto_connect = std::make_unique<AutoConnector>(session->link(), *port_memory, *this);
     if (connect_dialog->isVisible())
-        auto_connect->watch(midi->inputs(), midi->outputs());
+        auto_connect->watch(session->link().inputs(), session->link().outputs());
 }
 
 void MainComponent::on_port_lists_changed(const juce::StringArray& inputs, const juce::StringArray& outputs)
@@ -230,20 +221,7 @@ void MainComponent::on_port_lists_changed(const juce::StringArray& inputs, const
 
 bool MainComponent::on_auto_connect(int input_index, int output_index)
 {
-    return open_pair(input_index, output_index);
-}
-
-bool MainComponent::open_pair(int input_index, int output_index)
-{
-    if (!midi->connect(input_index, output_index))
-        return false;
-    // The first connection's settings replace the model's; what they replace of
-    // the user's is one step to undo. Steps end only when settings arrive.
-    if (sync->first_connection())
-        history->begin_takeover("connect");
-    sync->on_connecting();
-    midi->query_all();
-    return true;
+    return session->open(input_index, output_index);
 }
 
 juce::String MainComponent::connected_caption() const
@@ -256,32 +234,29 @@ juce::String MainComponent::connected_caption() const
 
 void MainComponent::try_demo()
 {
-    if (!demo_ports || (in_demo() && midi->state() != DISCONNECTED))
+    if (!demo_ports || (in_demo() && session->link().state() != DISCONNECTED))
         return;
     if (auto_connect != nullptr)
         auto_connect->hold_off();
-    keep_alive->stop();
     if (!in_demo())
-        demo_source = midi->port_source();
-    midi->use_ports(demo_ports());
-    open_pair(0, 0);
+        demo_source = session->link().port_source();
+    session->use_ports(demo_ports());
+    session->open(0, 0);
 }
 
 void MainComponent::disconnect()
 {
-    keep_alive->stop();
     // The user's own disconnection: no connection by itself until the user
     // connects again.
     if (auto_connect != nullptr)
         auto_connect->stay_off();
-    midi->disconnect();
+    session->close();
 }
 
-void MainComponent::on_state(MIDIState state)
+void MainComponent::on_link_state(MIDIState state)
 {
     if (state == CONNECTED)
     {
-        keep_alive->start();
         connect_dialog->setVisible(false);
         // The built-in emulator's ports are not remembered as the controller's.
         if (auto_connect != nullptr)
@@ -291,13 +266,12 @@ void MainComponent::on_state(MIDIState state)
             auto_connect->stop_watching();
         }
         set_caption(connected_caption());
-        sync->on_connected();
     }
     else if (state == DISCONNECTED)
     {
         if (in_demo())
         {
-            midi->use_ports(demo_source);
+            session->use_ports(demo_source);
             demo_source.reset();
         }
         if (auto_connect != nullptr)
@@ -305,16 +279,8 @@ void MainComponent::on_state(MIDIState state)
         // Nothing can be sent any more.
         send_dialog->setVisible(false);
         editor->clear_live();
-        history->end_takeover();
-        sync->on_disconnected();
-        commit->on_disconnected();
         connect();
     }
-}
-
-void MainComponent::on_ping()
-{
-    keep_alive->heard();
 }
 
 void MainComponent::on_midi_refresh()
@@ -324,63 +290,23 @@ void MainComponent::on_midi_refresh()
 
 void MainComponent::on_midi_connect(int input_index, int output_index)
 {
-    if (input_index == midi->current_input() && output_index == midi->current_output())
+    if (input_index == session->link().current_input() && output_index == session->link().current_output())
         return;
     // The user's pick: no attempt by itself on these lists meanwhile.
     if (auto_connect != nullptr)
         auto_connect->hold_off();
-    open_pair(input_index, output_index);
+    session->open(input_index, output_index);
 }
 
-// A settings reply resets the keep-alive count as a ping reply does: a controller
-// that answers is not silent, and one that loses messages sent close together may
-// lose pings while settings go back and forth.
-void MainComponent::on_set_analog(int index, const MIDIAnalog& settings)
+void MainComponent::on_setting_changed(SettingId)
 {
-    keep_alive->heard();
-    sync->on_reply(index, settings);
-}
-
-void MainComponent::on_set_digital(int index, const MIDIDigital& settings)
-{
-    keep_alive->heard();
-    sync->on_reply(index, settings);
-}
-
-void MainComponent::on_set_led(int index, const MIDILED& settings)
-{
-    keep_alive->heard();
-    sync->on_reply(index, settings);
-}
-
-void MainComponent::on_analog_change(int index)
-{
-    changed({SettingKind::ANALOG, index});
-}
-
-void MainComponent::on_digital_change(int index)
-{
-    changed({SettingKind::DIGITAL, index});
-}
-
-void MainComponent::on_led_change(int index)
-{
-    changed({SettingKind::LED, index});
-}
-
-void MainComponent::changed(SettingId id)
-{
-    const bool users = !sync->applying_reply();
-    const bool replaces_users = sync->replacing_users();
-    sync->on_model_change(id);
-    history->on_change(id, users, replaces_users);
     update_conflicts();
 }
 
 void MainComponent::update_conflicts()
 {
     if (configured)
-        conflicts.update(*model);
+        conflicts.update(session->configuration());
     const auto& layout = ControlList::get();
     for (int i = 0; i < Model::ANALOG_COUNT; ++i)
         editor->set_conflict(layout.find_analog(i), !conflicts.with({SettingKind::ANALOG, i}).empty());
@@ -392,7 +318,7 @@ void MainComponent::update_conflicts()
 void MainComponent::globalFocusChanged(juce::Component*)
 {
     // Typing into another field, or into the same one again, is a new step.
-    history->break_step();
+    session->history().break_step();
 }
 
 void MainComponent::show_progress(const juce::String& text, float fraction)
@@ -404,7 +330,7 @@ void MainComponent::show_progress(const juce::String& text, float fraction)
 
 void MainComponent::on_sync_progress()
 {
-    const auto pass = sync->pass();
+    const auto pass = session->synchroniser().pass();
     if (pass == SyncPass::NONE)
     {
         // A pass cut short by the link going down leaves no bar behind.
@@ -412,15 +338,12 @@ void MainComponent::on_sync_progress()
             editor->set_caption({}, 0.0f);
         return;
     }
-    const int done = sync->done();
+    const int done = session->synchroniser().done();
     show_progress(SyncTexts::progress(pass, done), (float)done / (float)SettingId::COUNT);
 }
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
-    // The passes of a commit end in the commit's own caption.
-    if (commit->take(result))
-        return;
     if (!configured && result.pass != SyncPass::COMPARE)
     {
         configured = true;
@@ -431,8 +354,6 @@ void MainComponent::on_sync_done(const SyncResult& result)
         compared(result);
         return;
     }
-    if (result.pass == SyncPass::CONNECT)
-        history->end_takeover();
     const auto text =
         SyncTexts::done(result, connected_caption(), has_file ? current_file.getFileName() : juce::String());
     if (text.isNotEmpty())
@@ -441,21 +362,63 @@ void MainComponent::on_sync_done(const SyncResult& result)
         editor->set_caption({}, 0.0f);
 }
 
+namespace
+{
+// The mark on the picture for a setting, or for a button and its LED together
+// (the graver of the two).
+ControlMark mark(SettingSync state)
+{
+    switch (state)
+    {
+        case SettingSync::UNKNOWN:
+            return ControlMark::UNKNOWN;
+        case SettingSync::DIFFERS:
+            return ControlMark::DIFFERS;
+        case SettingSync::UNSENT:
+            return ControlMark::UNSENT;
+        case SettingSync::UNREAD:
+        case SettingSync::CONFIRMED:
+        case SettingSync::CHECKING:
+        default:
+            return ControlMark::NONE;
+    }
+}
+
+ControlMark mark(SettingSync button, SettingSync led)
+{
+    const auto a = mark(button);
+    const auto b = mark(led);
+    // An unknown value is the graver news, then a value the controller kept.
+    for (const auto m : {ControlMark::UNKNOWN, ControlMark::DIFFERS, ControlMark::UNSENT})
+        if (a == m || b == m)
+            return m;
+    return ControlMark::NONE;
+}
+
+} // namespace
+
 void MainComponent::on_sync_state()
 {
     const auto& layout = ControlList::get();
-    const auto& states = sync->states();
+    const auto& states = session->synchroniser().states();
     for (int i = 0; i < Model::ANALOG_COUNT; ++i)
-        editor->set_mark(layout.find_analog(i), SyncTexts::mark(states.get({SettingKind::ANALOG, i})));
+        editor->set_mark(layout.find_analog(i), mark(states.get({SettingKind::ANALOG, i})));
     for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
-        editor->set_mark(layout.find_digital(i), SyncTexts::mark(states.get({SettingKind::DIGITAL, i}),
-                                                                 states.get({SettingKind::LED, i})));
+        editor->set_mark(layout.find_digital(i),
+                         mark(states.get({SettingKind::DIGITAL, i}), states.get({SettingKind::LED, i})));
     show_notes();
 }
 
 void MainComponent::on_sync_differs(SettingId id)
 {
-    set_caption(SyncTexts::differs(id, *model));
+    set_caption(SyncTexts::differs(id, session->configuration()));
+}
+
+void MainComponent::on_committed(const CommitResult& result)
+{
+    // Another command's caption stands.
+    if (result.outcome != CommitResult::Outcome::INTERRUPTED)
+        set_caption(SyncTexts::committed(result));
 }
 
 // The editors of the selected control say when what they show is not known to
@@ -471,7 +434,7 @@ void MainComponent::show_notes()
     {
         juce::StringArray parts;
         parts.add(EditTexts::conflict(conflicts.with(setting)));
-        parts.add(SyncTexts::note(sync->state(setting)));
+        parts.add(SyncTexts::note(session->synchroniser().state(setting)));
         parts.removeEmptyStrings();
         return parts.joinIntoString("; ");
     };
@@ -606,21 +569,21 @@ void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandI
         if (row.key != 0)
             info.addDefaultKeypress(row.key, juce::ModifierKeys(row.modifiers));
         if (row.device)
-            info.setActive(midi->state() == CONNECTED);
+            info.setActive(session->link().state() == CONNECTED);
         if (row.id == DEMO_COMMAND)
             info.setActive(demo_ports != nullptr);
         // The menu says what an undo or redo would take back or do again.
         if (row.id == UNDO_COMMAND)
         {
-            info.setActive(history->can_undo());
-            if (history->can_undo())
-                info.shortName << " " << history->undo_name();
+            info.setActive(session->history().can_undo());
+            if (session->history().can_undo())
+                info.shortName << " " << session->history().undo_name();
         }
         if (row.id == REDO_COMMAND)
         {
-            info.setActive(history->can_redo());
-            if (history->can_redo())
-                info.shortName << " " << history->redo_name();
+            info.setActive(session->history().can_redo());
+            if (session->history().can_redo())
+                info.shortName << " " << session->history().redo_name();
         }
         if (row.id == PASTE_SETTINGS_COMMAND)
             info.setActive(!clipboard.empty());
@@ -707,24 +670,23 @@ void MainComponent::load()
         return;
     // A file too large to be a configuration is refused unread.
     juce::String text;
-    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) || !model->read(text))
+    // A send under way ends here, and says what it did not get confirmed.
+    const bool sending = session->synchroniser().pass() == SyncPass::SEND;
+    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) ||
+        !session->replace_model(text, "open " + file.getFileName()))
     {
         set_caption("The configuration file could not be opened or is not a valid configuration");
         return;
     }
-    // A send under way ends here, and says what it did not get confirmed.
-    const bool sending = sync->pass() == SyncPass::SEND;
     current_file = file;
     has_file = true;
     panel->refresh();
-    history->replaced("open " + file.getFileName());
-    sync->on_model_replaced();
     configured = true;
     update_conflicts();
     // Opening sends nothing; when the file's settings are not all on the
     // controller, the caption says how to send them.
-    const auto pointer = midi->state() == CONNECTED
-                             ? SyncTexts::opened(sync->states().count(SettingSync::UNSENT))
+    const auto pointer = session->link().state() == CONNECTED
+                             ? SyncTexts::opened(session->synchroniser().states().count(SettingSync::UNSENT))
                              : juce::String();
     const auto loaded =
         pointer.isNotEmpty() ? pointer : juce::String("The configuration file was loaded successfully");
@@ -743,7 +705,7 @@ void MainComponent::save(bool as)
         if (file == juce::File())
             return;
     }
-    if (!replace_file_safely(file, model->write()))
+    if (!replace_file_safely(file, session->configuration().write()))
     {
         set_caption("The configuration file could not be saved");
         return;
@@ -755,43 +717,33 @@ void MainComponent::save(bool as)
 
 void MainComponent::save_all()
 {
-    if (midi->state() != CONNECTED || commit->running())
+    if (session->link().state() != CONNECTED || session->memory_commit().running())
         return;
     show_progress("Saving to your ZELTA...", 0.0f);
-    commit->start();
+    session->commit();
 }
 
 void MainComponent::load_all()
 {
-    history->clear();
-    midi->load_all();
-    midi->query_all();
-    sync->read_all(SyncPass::LOAD);
+    session->reload();
 }
 
 void MainComponent::set_factory()
 {
-    history->clear();
-    midi->set_factory();
-    midi->query_all();
-    sync->read_all(SyncPass::RESET);
+    session->factory_reset();
 }
 
 void MainComponent::send_all()
 {
-    if (midi->state() != CONNECTED)
-        return;
-    midi->query_all();
-    sync->read_all(SyncPass::COMPARE);
+    session->compare();
 }
 
 void MainComponent::compared(const SyncResult& result)
 {
-    Model controller(nullptr);
-    if (!controller.read(model->write()))
+    const auto differences = session->differences(result);
+    if (!differences.has_value())
         return;
-    sync->controller_settings(controller);
-    const SettingsDiff diff(*model, controller, result.failed);
+    const auto& diff = *differences;
     if (diff.empty())
     {
         set_caption("Your ZELTA already holds every setting; nothing was sent");
@@ -805,12 +757,13 @@ void MainComponent::compared(const SyncResult& result)
 
 void MainComponent::send_now()
 {
-    sync->send_all();
+    session->send_all();
 }
 
 void MainComponent::about()
 {
-    about_box->setFirmware(in_demo() ? midi->version() + " (built-in emulator)" : midi->version());
+    about_box->setFirmware(in_demo() ? session->link().version() + " (built-in emulator)"
+                                     : session->link().version());
     about_dialog->setVisible(true);
 }
 
@@ -821,8 +774,8 @@ void MainComponent::on_about_closed()
 
 bool MainComponent::undo_step()
 {
-    const auto name = history->undo_name();
-    if (!history->undo())
+    const auto name = session->history().undo_name();
+    if (!session->history().undo())
         return false;
     set_caption("Undone: " + name);
     return true;
@@ -830,8 +783,8 @@ bool MainComponent::undo_step()
 
 bool MainComponent::redo_step()
 {
-    const auto name = history->redo_name();
-    if (!history->redo())
+    const auto name = session->history().redo_name();
+    if (!session->history().redo())
         return false;
     set_caption("Redone: " + name);
     return true;
@@ -843,7 +796,7 @@ void MainComponent::copy_settings()
     if (control == nullptr)
         return;
     const bool analog = control->type() != BUTTON;
-    clipboard.copy(*model, analog, control->id());
+    clipboard.copy(session->configuration(), analog, control->id());
     set_caption("The settings of " + EditTexts::control(analog, control->id()) + " were copied");
 }
 
@@ -864,10 +817,11 @@ void MainComponent::paste_settings()
                     " cannot be pasted onto " + EditTexts::kind(analog));
         return;
     }
-    history->begin_step("paste onto " + DiffTexts::name({analog ? SettingKind::ANALOG : SettingKind::DIGITAL,
-                                                         control->id()}));
-    clipboard.paste(*model, analog, control->id());
-    history->end_step();
+    session->history().begin_step(
+        "paste onto " +
+        DiffTexts::name({analog ? SettingKind::ANALOG : SettingKind::DIGITAL, control->id()}));
+    clipboard.paste(session->configuration(), analog, control->id());
+    session->history().end_step();
     set_caption("The settings of " + EditTexts::control(clipboard.holds_analog(), clipboard.source()) +
                 " were pasted onto " + EditTexts::control(analog, control->id()));
 }
@@ -901,17 +855,17 @@ juce::String group_caption(ControlGroup group)
 void MainComponent::set_group_channel(ControlGroup group, int channel)
 {
     const int c = juce::jlimit(1, 16, channel);
-    history->begin_step("MIDI channel of " + ControlGroups::words(group));
-    BulkEdit::set_channel(*model, group_settings(group), c);
-    history->end_step();
+    session->history().begin_step("MIDI channel of " + ControlGroups::words(group));
+    BulkEdit::set_channel(session->configuration(), group_settings(group), c);
+    session->history().end_step();
     set_caption(group_caption(group) + " now send on MIDI channel " + juce::String(c));
 }
 
 void MainComponent::number_group(ControlGroup group, int first, int step)
 {
-    history->begin_step("numbering of " + ControlGroups::words(group));
-    BulkEdit::number(*model, group_settings(group), first, step);
-    history->end_step();
+    session->history().begin_step("numbering of " + ControlGroups::words(group));
+    BulkEdit::number(session->configuration(), group_settings(group), first, step);
+    session->history().end_step();
     set_caption(group_caption(group) + " numbered from " + juce::String(first) + " in steps of " +
                 juce::String(step));
 }

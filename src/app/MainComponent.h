@@ -6,15 +6,10 @@
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
 #include "device/AutoConnector.h"
-#include "device/KeepAlive.h"
-#include "device/MIDI.h"
 #include "device/MIDIComponent.h"
-#include "device/MemoryCommit.h"
-#include "device/Synchroniser.h"
 #include "model/ConflictMap.h"
-#include "model/EditHistory.h"
-#include "model/Model.h"
 #include "model/SettingsClipboard.h"
+#include "session/EditorSession.h"
 #include "views/BulkEditor.h"
 #include "views/EditorComponent.h"
 #include "views/PanelComponent.h"
@@ -24,19 +19,17 @@
 #include <functional>
 #include <memory>
 
-// The window's content and the editor's hub: owns the MIDI link, the configuration
-// model and every view, lays them out, keeps model and controller in step, runs
-// the keep-alive watchdog and the status caption shown over the panel picture;
-// the menu bar model and first command target, which performs every command.
+// The window's content: owns the editor session and every view, lays them out,
+// shows what the session reports (the status caption over the panel picture, the
+// marks, the live picture, the monitor); the menu bar model and first command
+// target, which performs every command.
 class MainComponent : public juce::Component,
                       public juce::MenuBarModel,
                       public juce::ApplicationCommandTarget,
                       public EditorListener,
-                      public MIDIListener,
                       public MIDIComponentListener,
                       public AboutComponentListener,
-                      public ModelOwner,
-                      public SyncListener,
+                      public SessionListener,
                       public AutoConnectListener,
                       private juce::FocusChangeListener
 {
@@ -87,13 +80,14 @@ public:
     // One tick of the keep-alive watchdog: a ping on each of the first two ticks
     // without a word from the controller (a ping or settings reply), and the link
     // dropped on the third.
-    void on_ping_timer() { keep_alive->tick(); }
-    bool ping_running() const { return keep_alive->running(); }
-    int missed() const { return keep_alive->missed(); }
+    void on_ping_timer() { session->keep_alive().tick(); }
+    bool ping_running() const { return session->keep_alive().running(); }
+    int missed() const { return session->keep_alive().missed(); }
 
-    MIDI* link() { return midi.get(); }
-    Model* configuration() { return model.get(); }
-    Synchroniser* synchroniser() { return sync.get(); }
+    EditorSession& editor_session() { return *session; }
+    MIDI* link() { return &session->link(); }
+    Model* configuration() { return &session->configuration(); }
+    Synchroniser* synchroniser() { return &session->synchroniser(); }
     EditorComponent* panel_view() { return editor.get(); }
     PanelComponent* control_panel() { return panel.get(); }
     MIDIComponent* port_chooser() { return ports.get(); }
@@ -123,7 +117,7 @@ public:
     // reading the memory back (MemoryCommit), showing the progress and then
     // whether the memory holds them.
     void save_all();
-    MemoryCommit* memory_commit() { return commit.get(); }
+    MemoryCommit* memory_commit() { return &session->memory_commit(); }
     // Tells the controller to reload its settings from its memory, and reads them;
     // the caption says at the end whether every one was read.
     void load_all();
@@ -143,7 +137,7 @@ public:
     // through the model, so the controller receives the values while connected.
     bool undo_step();
     bool redo_step();
-    EditHistory* edit_history() { return history.get(); }
+    EditHistory* edit_history() { return &session->history(); }
     // Copies the selected control's settings, name aside.
     void copy_settings();
     // Pastes them onto the selected control as one step, unless it is of the
@@ -177,19 +171,16 @@ public:
     void on_select_analog(int id) override;
     void on_select_digital(int id) override;
 
-    // The link's reports. Settings from the controller go into the model, one
-    // change batch per record; channel messages go to the monitor.
-    void on_state(MIDIState state) override;
-    void on_set_analog(int index, const MIDIAnalog& settings) override;
-    void on_set_digital(int index, const MIDIDigital& settings) override;
-    void on_set_led(int index, const MIDILED& settings) override;
+    // The session's reports. The link's state shows as the prompt and the
+    // caption; a changed setting moves the conflict marks.
+    void on_link_state(MIDIState state) override;
+    void on_setting_changed(SettingId id) override;
     // The monitor shows the messages that match a control's settings (analog
     // controls first, then a button's on value) under the control's name, and every
     // one lights its lamp. Channels count from 1.
     void on_cc(int channel, int number, int value) override;
     void on_note_on(int channel, int number, int value) override;
     void on_note_off(int channel, int number, int value) override;
-    void on_ping() override;
 
     // The port chooser's buttons.
     void on_midi_refresh() override;
@@ -197,18 +188,13 @@ public:
     // controller for every setting at once.
     void on_midi_connect(int input_index, int output_index) override;
 
-    // A changed record goes to the controller while one is connected; a change of
-    // the user's is read back.
-    void on_analog_change(int index) override;
-    void on_digital_change(int index) override;
-    void on_led_change(int index) override;
-
     // The synchroniser's reports: the progress in the caption's box, the outcome in
     // the caption, the marks on the picture and the selected control's editors.
     void on_sync_progress() override;
     void on_sync_done(const SyncResult& result) override;
     void on_sync_state() override;
     void on_sync_differs(SettingId id) override;
+    void on_committed(const CommitResult& result) override;
 
     // The automatic connection's reports.
     // The lists are shown afresh; the names chosen stay chosen while listed.
@@ -224,12 +210,8 @@ private:
     void update_conflicts();
     bool dialog_showing() const;
     std::vector<SettingId> group_settings(ControlGroup group) const;
-    // Opens the pair, sends the handshake and every query; false when a port
-    // cannot be opened.
-    bool open_pair(int input_index, int output_index);
     void fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs, bool keep_choice);
     juce::String connected_caption() const;
-    void changed(SettingId id);
     // Shows a pass's progress in the caption, which stays until the pass ends.
     void show_progress(const juce::String& text, float fraction);
     void show_notes();
@@ -246,11 +228,7 @@ private:
         MainComponent* owner;
     };
 
-    std::unique_ptr<MIDI> midi;
-    std::unique_ptr<Model> model;
-    std::unique_ptr<Synchroniser> sync;
-    std::unique_ptr<KeepAlive> keep_alive;
-    std::unique_ptr<MemoryCommit> commit;
+    std::unique_ptr<EditorSession> session;
     std::unique_ptr<PortMemory> port_memory;
     std::unique_ptr<AutoConnector> auto_connect;
     DemoPorts demo_ports;
@@ -269,7 +247,6 @@ private:
     std::unique_ptr<BulkEditor> bulk;
     std::unique_ptr<HeadedContainer> bulk_frame;
     std::unique_ptr<DialogComponent> bulk_dialog;
-    std::unique_ptr<EditHistory> history;
     SettingsClipboard clipboard;
     ConflictMap conflicts;
     // Whether the model holds a configuration (read from a controller or a

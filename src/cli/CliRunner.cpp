@@ -1,8 +1,8 @@
 #include "cli/CliRunner.h"
 
-#include "app/DiffTexts.h"
-#include "app/SafeFile.h"
-#include "app/SyncTexts.h"
+#include "session/DiffTexts.h"
+#include "session/SafeFile.h"
+#include "session/SyncTexts.h"
 #include "device/SettingsDiff.h"
 
 #include <ostream>

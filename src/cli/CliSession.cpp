@@ -21,35 +21,27 @@ bool run_until(const std::function<bool()>& done, int timeout_ms)
 } // namespace
 
 CliSession::CliSession(std::shared_ptr<MIDIPorts> ports, Progress progress_callback)
-    : progress(std::move(progress_callback))
-    , midi(std::make_unique<MIDI>(this, std::move(ports)))
-    , model(std::make_unique<Model>(this))
-    , sync(std::make_unique<Synchroniser>(*midi, *model, *this))
-    , keep_alive(std::make_unique<KeepAlive>(*midi, [this] { sync->sent_unanswered(); }))
-    , memory(std::make_unique<MemoryCommit>(*midi, *sync,
-                                            [this](const CommitResult& outcome) { committed = outcome; }))
+    : core(std::move(ports)), progress(std::move(progress_callback))
 {
+    core.add_listener(this);
 }
 
 CliSession::~CliSession()
 {
     close();
+    core.remove_listener(this);
 }
 
 bool CliSession::open(int input_index, int output_index)
 {
-    if (!midi->connect(input_index, output_index))
-        return false;
     // The connect pass may end while the handshake is still awaited.
     result.reset();
-    sync->on_connecting();
-    midi->query_all();
-    return true;
+    return core.open(input_index, output_index);
 }
 
 bool CliSession::await_handshake(int patience_ms)
 {
-    if (run_until([this] { return midi->state() == CONNECTED; }, patience_ms))
+    if (run_until([this] { return link().state() == CONNECTED; }, patience_ms))
         return true;
     close();
     return false;
@@ -57,19 +49,20 @@ bool CliSession::await_handshake(int patience_ms)
 
 std::optional<SyncResult> CliSession::finish()
 {
-    const bool ended = run_until(
-        [this] { return midi->state() != CONNECTED || sync->pass() == SyncPass::NONE; }, PASS_CEILING_MS);
-    if (!ended || midi->state() != CONNECTED)
+    const bool ended =
+        run_until([this] { return link().state() != CONNECTED || synchroniser().pass() == SyncPass::NONE; },
+                  PASS_CEILING_MS);
+    if (!ended || link().state() != CONNECTED)
         return std::nullopt;
     if (result && !result->failed.empty())
     {
         // Settings that went unanswered may mean the controller is gone: it
         // answers the ping, or the keep-alive ends the link.
-        const int before = words_heard;
-        midi->ping();
-        run_until([this, before] { return words_heard != before || midi->state() != CONNECTED; },
+        const int before = core.words_heard();
+        link().ping();
+        run_until([this, before] { return core.words_heard() != before || link().state() != CONNECTED; },
                   PASS_CEILING_MS);
-        if (midi->state() != CONNECTED)
+        if (link().state() != CONNECTED)
             return std::nullopt;
     }
     return result;
@@ -77,114 +70,40 @@ std::optional<SyncResult> CliSession::finish()
 
 bool CliSession::replace_model(const juce::String& text)
 {
-    if (!model->read(text))
-        return false;
-    sync->on_model_replaced();
-    return true;
+    return core.replace_model(text, "open");
 }
 
 std::optional<SyncResult> CliSession::send_all()
 {
     result.reset();
-    sync->send_all();
+    core.send_all();
     return finish();
 }
 
 CommitResult CliSession::commit()
 {
     committed.reset();
-    memory->start();
+    core.commit();
     // Far beyond what its passes take: given up as if the link had gone.
     if (!run_until([this] { return committed.has_value(); }, PASS_CEILING_MS))
-        memory->on_disconnected();
+        core.memory_commit().on_disconnected();
     return *committed;
 }
 
 void CliSession::close()
 {
-    keep_alive->stop();
-    if (midi->state() != DISCONNECTED)
-        midi->disconnect();
-}
-
-void CliSession::on_state(MIDIState state)
-{
-    if (state == CONNECTED)
-    {
-        keep_alive->start();
-        sync->on_connected();
-    }
-    else if (state == DISCONNECTED)
-    {
-        keep_alive->stop();
-        sync->on_disconnected();
-        memory->on_disconnected();
-    }
-}
-
-// A settings reply counts as a ping reply does: a controller that answers is not
-// silent, and one that loses messages sent close together may lose pings while
-// settings go back and forth.
-void CliSession::on_set_analog(int index, const MIDIAnalog& settings)
-{
-    heard_from_controller();
-    sync->on_reply(index, settings);
-}
-
-void CliSession::on_set_digital(int index, const MIDIDigital& settings)
-{
-    heard_from_controller();
-    sync->on_reply(index, settings);
-}
-
-void CliSession::on_set_led(int index, const MIDILED& settings)
-{
-    heard_from_controller();
-    sync->on_reply(index, settings);
-}
-
-void CliSession::on_ping()
-{
-    heard_from_controller();
-}
-
-void CliSession::heard_from_controller()
-{
-    keep_alive->heard();
-    ++words_heard;
-}
-
-void CliSession::on_analog_change(int index)
-{
-    changed({SettingKind::ANALOG, index});
-}
-
-void CliSession::on_digital_change(int index)
-{
-    changed({SettingKind::DIGITAL, index});
-}
-
-void CliSession::on_led_change(int index)
-{
-    changed({SettingKind::LED, index});
-}
-
-void CliSession::changed(SettingId id)
-{
-    sync->on_model_change(id);
+    core.close();
 }
 
 void CliSession::on_sync_progress()
 {
-    if (progress && sync->pass() != SyncPass::NONE)
-        progress(sync->pass(), sync->done());
+    if (progress && synchroniser().pass() != SyncPass::NONE)
+        progress(synchroniser().pass(), synchroniser().done());
 }
 
 void CliSession::on_sync_done(const SyncResult& done)
 {
-    // A commit's passes are the commit's.
-    if (!memory->take(done))
-        result = done;
+    result = done;
     if (!progress)
         return;
     // Every setting has been dealt with by now, whether or not its progress was

@@ -1,25 +1,15 @@
 #pragma once
 
-#include "device/KeepAlive.h"
-#include "device/MIDI.h"
-#include "device/MIDIListener.h"
-#include "device/MemoryCommit.h"
-#include "device/Synchroniser.h"
-#include "model/Model.h"
-#include "model/ModelOwner.h"
+#include "session/EditorSession.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 
-// The editor's link, model and synchroniser without a window, driven one step at
-// a time from the message thread: connect, let a pass run to its end, replace the
-// model, send it. The model and the controller are kept in step as the window
-// keeps them: the controller's reports go through the synchroniser, and every
-// change of the model goes to the controller. The keep-alive watches over the
-// controller as the window's does, so that a controller gone half way through a
-// pass is told from settings it did not answer.
-class CliSession : public MIDIListener, public ModelOwner, public SyncListener
+// The editor session driven one step at a time from the message thread, for the
+// command line: connect, let a pass run to its end, replace the model, send it,
+// commit it. Each call runs the message loop until what it waits for happened.
+class CliSession : private SessionListener
 {
 public:
     // Told of a running pass's progress, and once more when it ended.
@@ -49,43 +39,20 @@ public:
     CommitResult commit();
     void close();
 
-    MIDI& link() { return *midi; }
-    Model& configuration() { return *model; }
-    Synchroniser& synchroniser() { return *sync; }
-
-    // What the link, the model and the synchroniser tell the session.
-    void on_state(MIDIState state) override;
-    void on_set_analog(int index, const MIDIAnalog& settings) override;
-    void on_set_digital(int index, const MIDIDigital& settings) override;
-    void on_set_led(int index, const MIDILED& settings) override;
-    void on_cc(int, int, int) override {}
-    void on_note_on(int, int, int) override {}
-    void on_note_off(int, int, int) override {}
-    void on_ping() override;
-
-    void on_analog_change(int index) override;
-    void on_digital_change(int index) override;
-    void on_led_change(int index) override;
-
-    void on_sync_progress() override;
-    void on_sync_done(const SyncResult& result) override;
-    void on_sync_state() override {}
-    void on_sync_differs(SettingId) override {}
+    EditorSession& session() { return core; }
+    MIDI& link() { return core.link(); }
+    Model& configuration() { return core.configuration(); }
+    Synchroniser& synchroniser() { return core.synchroniser(); }
 
 private:
-    void changed(SettingId id);
-    // The controller said something: it is there.
-    void heard_from_controller();
+    void on_sync_progress() override;
+    void on_sync_done(const SyncResult& result) override;
+    void on_committed(const CommitResult& outcome) override { committed = outcome; }
 
+    EditorSession core;
     Progress progress;
-    std::unique_ptr<MIDI> midi;
-    std::unique_ptr<Model> model;
-    std::unique_ptr<Synchroniser> sync;
-    std::unique_ptr<KeepAlive> keep_alive;
-    std::unique_ptr<MemoryCommit> memory;
     std::optional<SyncResult> result;
     std::optional<CommitResult> committed;
-    int words_heard = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(CliSession)
 };

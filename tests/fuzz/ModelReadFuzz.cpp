@@ -5,7 +5,7 @@
 
 #include "FuzzChecks.h"
 #include "ModelDocuments.h"
-#include "app/SafeFile.h"
+#include "session/SafeFile.h"
 #include "model/Model.h"
 
 #include <cstdint>

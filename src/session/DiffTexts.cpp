@@ -1,4 +1,4 @@
-#include "app/DiffTexts.h"
+#include "session/DiffTexts.h"
 
 #include "layout/ControlList.h"
 

@@ -4,13 +4,12 @@
 #include "device/SyncListener.h"
 #include "model/Model.h"
 #include "model/SyncState.h"
-#include "views/ControlMark.h"
 
 #include <juce_core/juce_core.h>
 
 #include <vector>
 
-// The words and marks with which the window tells the user how far the model is
+// The words with which the editor tells the user how far the model is
 // known to be on the controller.
 class SyncTexts
 {
@@ -36,10 +35,6 @@ public:
     static juce::String opened(int unsent);
     // The line an editor shows under its fields; empty for a confirmed setting.
     static juce::String note(SettingSync state);
-    // The mark on the picture for a setting, or for a button and its LED together
-    // (the graver of the two).
-    static ControlMark mark(SettingSync state);
-    static ControlMark mark(SettingSync button, SettingSync led);
     // The settings in the order the picture's controls are read in: the knobs by
     // number, the sliders, the cross fader, the buttons, then the LEDs; every list
     // of settings shown to the user follows it.

@@ -1,6 +1,6 @@
-#include "app/EditTexts.h"
+#include "session/EditTexts.h"
 
-#include "app/DiffTexts.h"
+#include "session/DiffTexts.h"
 
 juce::String EditTexts::part(SettingPart part)
 {

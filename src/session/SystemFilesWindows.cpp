@@ -1,4 +1,4 @@
-#include "app/SystemFiles.h"
+#include "session/SystemFiles.h"
 
 juce::File SystemFiles::real_path(const juce::File&)
 {

@@ -1,6 +1,6 @@
-#include "app/SafeFile.h"
+#include "session/SafeFile.h"
 
-#include "app/SystemFiles.h"
+#include "session/SystemFiles.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "app/SystemFiles.h"
+#include "session/SystemFiles.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

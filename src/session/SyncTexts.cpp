@@ -1,8 +1,8 @@
-#include "app/SyncTexts.h"
+#include "session/SyncTexts.h"
 
-#include "app/DiffTexts.h"
 #include "device/ModelMessages.h"
 #include "layout/ControlGroups.h"
+#include "session/DiffTexts.h"
 
 #include <algorithm>
 #include <array>
@@ -189,35 +189,6 @@ juce::String SyncTexts::note(SettingSync state)
         default:
             return {};
     }
-}
-
-ControlMark SyncTexts::mark(SettingSync state)
-{
-    switch (state)
-    {
-        case SettingSync::UNKNOWN:
-            return ControlMark::UNKNOWN;
-        case SettingSync::DIFFERS:
-            return ControlMark::DIFFERS;
-        case SettingSync::UNSENT:
-            return ControlMark::UNSENT;
-        case SettingSync::UNREAD:
-        case SettingSync::CONFIRMED:
-        case SettingSync::CHECKING:
-        default:
-            return ControlMark::NONE;
-    }
-}
-
-ControlMark SyncTexts::mark(SettingSync button, SettingSync led)
-{
-    const auto a = mark(button);
-    const auto b = mark(led);
-    // An unknown value is the graver news, then a value the controller kept.
-    for (const auto m : {ControlMark::UNKNOWN, ControlMark::DIFFERS, ControlMark::UNSENT})
-        if (a == m || b == m)
-            return m;
-    return ControlMark::NONE;
 }
 
 juce::String SyncTexts::name(SettingId id)

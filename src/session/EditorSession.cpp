@@ -1,0 +1,216 @@
+#include "session/EditorSession.h"
+
+#include "session/EditTexts.h"
+
+EditorSession::EditorSession(std::shared_ptr<MIDIPorts> ports)
+    : midi(std::make_unique<MIDI>(this, std::move(ports)))
+    , model(std::make_unique<Model>(this))
+    , sync(std::make_unique<Synchroniser>(*midi, *model, static_cast<SyncListener&>(*this)))
+    , edits(std::make_unique<EditHistory>(*model, &EditTexts::step))
+    , watchdog(std::make_unique<KeepAlive>(*midi, [this] { sync->sent_unanswered(); }))
+    , memory(std::make_unique<MemoryCommit>(*midi, *sync,
+                                            [this](const CommitResult& result) {
+                                                listeners.call([&](SessionListener& l)
+                                                               { l.on_committed(result); });
+                                            }))
+{
+}
+
+EditorSession::~EditorSession()
+{
+    watchdog->stop();
+}
+
+bool EditorSession::open(int input_index, int output_index)
+{
+    if (!midi->connect(input_index, output_index))
+        return false;
+    // The first connection's settings replace the model's; what they replace of
+    // the user's is one step to undo. Steps end only when settings arrive.
+    if (sync->first_connection())
+        edits->begin_takeover("connect");
+    sync->on_connecting();
+    midi->query_all();
+    return true;
+}
+
+void EditorSession::close()
+{
+    watchdog->stop();
+    if (midi->state() != DISCONNECTED)
+        midi->disconnect();
+}
+
+void EditorSession::use_ports(std::shared_ptr<MIDIPorts> ports)
+{
+    watchdog->stop();
+    midi->use_ports(std::move(ports));
+}
+
+bool EditorSession::replace_model(const juce::String& text, const juce::String& step_name)
+{
+    if (!model->read(text))
+        return false;
+    edits->replaced(step_name);
+    sync->on_model_replaced();
+    return true;
+}
+
+void EditorSession::compare()
+{
+    if (midi->state() != CONNECTED)
+        return;
+    midi->query_all();
+    sync->read_all(SyncPass::COMPARE);
+}
+
+std::optional<SettingsDiff> EditorSession::differences(const SyncResult& compared) const
+{
+    Model controller(nullptr);
+    if (!controller.read(model->write()))
+        return std::nullopt;
+    sync->controller_settings(controller);
+    return SettingsDiff(*model, controller, compared.failed);
+}
+
+void EditorSession::send_all()
+{
+    sync->send_all();
+}
+
+void EditorSession::commit()
+{
+    memory->start();
+}
+
+void EditorSession::reload()
+{
+    edits->clear();
+    midi->load_all();
+    midi->query_all();
+    sync->read_all(SyncPass::LOAD);
+}
+
+void EditorSession::factory_reset()
+{
+    edits->clear();
+    midi->set_factory();
+    midi->query_all();
+    sync->read_all(SyncPass::RESET);
+}
+
+void EditorSession::on_state(MIDIState state)
+{
+    if (state == CONNECTED)
+    {
+        watchdog->start();
+        listeners.call([state](SessionListener& l) { l.on_link_state(state); });
+        sync->on_connected();
+        return;
+    }
+    if (state == DISCONNECTED)
+    {
+        watchdog->stop();
+        edits->end_takeover();
+        sync->on_disconnected();
+        memory->on_disconnected();
+    }
+    listeners.call([state](SessionListener& l) { l.on_link_state(state); });
+}
+
+// A settings reply counts as a ping reply does: a controller that answers is not
+// silent, and one that loses messages sent close together may lose pings while
+// settings go back and forth.
+void EditorSession::on_set_analog(int index, const MIDIAnalog& settings)
+{
+    heard_from_controller();
+    sync->on_reply(index, settings);
+}
+
+void EditorSession::on_set_digital(int index, const MIDIDigital& settings)
+{
+    heard_from_controller();
+    sync->on_reply(index, settings);
+}
+
+void EditorSession::on_set_led(int index, const MIDILED& settings)
+{
+    heard_from_controller();
+    sync->on_reply(index, settings);
+}
+
+void EditorSession::on_cc(int channel, int number, int value)
+{
+    listeners.call([=](SessionListener& l) { l.on_cc(channel, number, value); });
+}
+
+void EditorSession::on_note_on(int channel, int number, int value)
+{
+    listeners.call([=](SessionListener& l) { l.on_note_on(channel, number, value); });
+}
+
+void EditorSession::on_note_off(int channel, int number, int value)
+{
+    listeners.call([=](SessionListener& l) { l.on_note_off(channel, number, value); });
+}
+
+void EditorSession::on_ping()
+{
+    heard_from_controller();
+}
+
+void EditorSession::heard_from_controller()
+{
+    watchdog->heard();
+    ++heard;
+}
+
+void EditorSession::on_analog_change(int index)
+{
+    changed({SettingKind::ANALOG, index});
+}
+
+void EditorSession::on_digital_change(int index)
+{
+    changed({SettingKind::DIGITAL, index});
+}
+
+void EditorSession::on_led_change(int index)
+{
+    changed({SettingKind::LED, index});
+}
+
+void EditorSession::changed(SettingId id)
+{
+    // Asked before the synchroniser hears of the change, which ends the reply.
+    const bool users = !sync->applying_reply();
+    const bool replaces_users = sync->replacing_users();
+    sync->on_model_change(id);
+    edits->on_change(id, users, replaces_users);
+    listeners.call([id](SessionListener& l) { l.on_setting_changed(id); });
+}
+
+void EditorSession::on_sync_progress()
+{
+    listeners.call([](SessionListener& l) { l.on_sync_progress(); });
+}
+
+void EditorSession::on_sync_done(const SyncResult& result)
+{
+    // The passes of a commit end in the commit's own report.
+    if (memory->take(result))
+        return;
+    if (result.pass == SyncPass::CONNECT)
+        edits->end_takeover();
+    listeners.call([&result](SessionListener& l) { l.on_sync_done(result); });
+}
+
+void EditorSession::on_sync_state()
+{
+    listeners.call([](SessionListener& l) { l.on_sync_state(); });
+}
+
+void EditorSession::on_sync_differs(SettingId id)
+{
+    listeners.call([id](SessionListener& l) { l.on_sync_differs(id); });
+}

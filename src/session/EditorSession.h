@@ -1,0 +1,119 @@
+#pragma once
+
+#include "device/KeepAlive.h"
+#include "device/MIDI.h"
+#include "device/MIDIListener.h"
+#include "device/MemoryCommit.h"
+#include "device/SettingsDiff.h"
+#include "device/Synchroniser.h"
+#include "model/EditHistory.h"
+#include "model/Model.h"
+#include "model/ModelOwner.h"
+#include "session/SessionListener.h"
+
+#include <memory>
+#include <optional>
+
+// The editor without its window: the MIDI link, the configuration model, the
+// synchroniser that keeps the two in step, the edit history, the keep-alive and
+// the commit to the controller's memory, wired to each other once. The session is
+// the only listener of the link, the model and the synchroniser, and tells any
+// number of SessionListeners what happened (the window's parts, the command
+// line). Runs on the message thread.
+//
+// The order of events it keeps: a reply copied into the model is not a step of
+// the user's (decided before the synchroniser hears of the change); CONNECTED
+// reaches the listeners before the synchroniser starts its pass; DISCONNECTED
+// reaches the synchroniser, the commit and the history before the listeners; an
+// opened configuration reaches the history before the synchroniser.
+class EditorSession : public MIDIListener, public ModelOwner, private SyncListener
+{
+public:
+    explicit EditorSession(std::shared_ptr<MIDIPorts> ports);
+    ~EditorSession() override;
+
+    // Listeners are told in the framework's order: the last added first.
+    void add_listener(SessionListener* listener) { listeners.add(listener); }
+    void remove_listener(SessionListener* listener) { listeners.remove(listener); }
+
+    // Opens the pair, sends the handshake and asks for every setting; false when
+    // a port cannot be opened. The first connection of the run makes the
+    // controller's settings win over the model's; what they replace of the
+    // user's is one step to undo.
+    bool open(int input_index, int output_index);
+    // Stops the keep-alive and closes the ports.
+    void close();
+    // Moves the link to other ports (the built-in emulator's, and back): the
+    // keep-alive stops, an open pair is closed.
+    void use_ports(std::shared_ptr<MIDIPorts> ports);
+
+    // Puts a configuration in place of the model, as opening a file does: one
+    // step named step_name, a send under way ends, nothing is sent. False, with
+    // the model as it was, when the text is not a configuration.
+    bool replace_model(const juce::String& text, const juce::String& step_name);
+    // Reads every setting of the controller without changing the model: the
+    // COMPARE pass, whose result differences() turns into what differs.
+    void compare();
+    // What differs between the model and the controller after a COMPARE pass;
+    // none when the model cannot be copied.
+    std::optional<SettingsDiff> differences(const SyncResult& compared) const;
+    // Sends every setting of the model, each confirmed by read-back.
+    void send_all();
+    // Stores the model's settings in the controller's memory and proves it
+    // (MemoryCommit); on_committed tells the outcome (at once when disconnected).
+    // Nothing while one runs.
+    void commit();
+    // The controller reloads its memory, or returns to its factory settings, and
+    // every setting is read: the controller's values win, as the user asked.
+    void reload();
+    void factory_reset();
+
+    MIDI& link() { return *midi; }
+    const MIDI& link() const { return *midi; }
+    Model& configuration() { return *model; }
+    const Model& configuration() const { return *model; }
+    Synchroniser& synchroniser() { return *sync; }
+    const Synchroniser& synchroniser() const { return *sync; }
+    EditHistory& history() { return *edits; }
+    KeepAlive& keep_alive() { return *watchdog; }
+    const KeepAlive& keep_alive() const { return *watchdog; }
+    MemoryCommit& memory_commit() { return *memory; }
+    // Words heard from the controller (settings replies and pings) since the start.
+    int words_heard() const { return heard; }
+
+    // The link's reports.
+    void on_state(MIDIState state) override;
+    void on_set_analog(int index, const MIDIAnalog& settings) override;
+    void on_set_digital(int index, const MIDIDigital& settings) override;
+    void on_set_led(int index, const MIDILED& settings) override;
+    void on_cc(int channel, int number, int value) override;
+    void on_note_on(int channel, int number, int value) override;
+    void on_note_off(int channel, int number, int value) override;
+    void on_ping() override;
+
+    // The model's reports.
+    void on_analog_change(int index) override;
+    void on_digital_change(int index) override;
+    void on_led_change(int index) override;
+
+private:
+    void on_sync_progress() override;
+    void on_sync_done(const SyncResult& result) override;
+    void on_sync_state() override;
+    void on_sync_differs(SettingId id) override;
+
+    void changed(SettingId id);
+    // The controller said something: it is there.
+    void heard_from_controller();
+
+    juce::ListenerList<SessionListener> listeners;
+    std::unique_ptr<MIDI> midi;
+    std::unique_ptr<Model> model;
+    std::unique_ptr<Synchroniser> sync;
+    std::unique_ptr<EditHistory> edits;
+    std::unique_ptr<KeepAlive> watchdog;
+    std::unique_ptr<MemoryCommit> memory;
+    int heard = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorSession)
+};

@@ -1,0 +1,281 @@
+#include "UiTestSupport.h"
+#include "VirtualController.h"
+
+#include "device/VirtualMIDIPorts.h"
+#include "session/EditorSession.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The order in which the editor session lets the link, the model, the
+// synchroniser, the edit history and its listeners hear of what happened. Each
+// case drives a session on virtual ports against the controller emulator and
+// looks at what a listener saw at the moment it was told.
+namespace
+{
+using namespace ui_test;
+using Kind = ControllerEmulator::Kind;
+using Settings = ControllerEmulator::Settings;
+
+// A generous ceiling: the machine may be busy.
+constexpr int PATIENCE_MS = 30000;
+const SettingId KNOB_6{SettingKind::ANALOG, 5};
+constexpr juce::uint8 CC_BYTE = 0x02;
+
+// What a listener saw when it was told of something.
+struct Seen
+{
+    juce::String event;
+    bool first_connection = false;
+    bool keep_alive = false;
+    bool can_undo = false;
+    juce::String undo_name;
+    SyncPass pass = SyncPass::NONE;
+    SettingSync knob_6 = SettingSync::UNREAD;
+};
+
+class Recorder : public SessionListener
+{
+public:
+    explicit Recorder(EditorSession& watched) : session(watched) { session.add_listener(this); }
+    ~Recorder() override { session.remove_listener(this); }
+
+    void on_link_state(MIDIState state) override
+    {
+        record(state == CONNECTED ? "connected" : (state == DISCONNECTED ? "disconnected" : "connecting"));
+        if (state == DISCONNECTED && on_disconnected)
+            std::exchange(on_disconnected, nullptr)();
+    }
+    void on_setting_changed(SettingId id) override { record("changed " + juce::String(id.slot())); }
+    void on_sync_state() override { record("marks"); }
+    void on_sync_done(const SyncResult&) override { record("done"); }
+
+    // The first time it saw the event, or nothing.
+    const Seen* first(const juce::String& event) const
+    {
+        for (const auto& s : seen)
+            if (s.event == event)
+                return &s;
+        return nullptr;
+    }
+    std::vector<const Seen*> all(const juce::String& prefix) const
+    {
+        std::vector<const Seen*> found;
+        for (const auto& s : seen)
+            if (s.event.startsWith(prefix))
+                found.push_back(&s);
+        return found;
+    }
+
+    std::vector<Seen> seen;
+    // Run once, from inside the report of DISCONNECTED, as the automatic
+    // connection does when it finds the controller again at once.
+    std::function<void()> on_disconnected;
+
+private:
+    void record(const juce::String& event)
+    {
+        auto& sync = session.synchroniser();
+        seen.push_back({event, sync.first_connection(), session.keep_alive().running(),
+                        session.history().can_undo(), session.history().undo_name(), sync.pass(),
+                        sync.state(KNOB_6)});
+    }
+
+    EditorSession& session;
+};
+
+// A session on virtual ports, with a controller emulator listed as "ZELTA" after
+// another device, and a recorder listening.
+class SessionRig
+{
+public:
+    SessionRig()
+    {
+        ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
+        plug_in();
+        session = std::make_unique<EditorSession>(ports);
+        recorder = std::make_unique<Recorder>(*session);
+    }
+    ~SessionRig()
+    {
+        recorder.reset();
+        session.reset();
+    }
+
+    void plug_in()
+    {
+        controller = std::make_unique<VirtualController>(*ports, "ZELTA");
+        controller->set_current(Kind::ANALOG, 5, held);
+    }
+    // Nothing reaches the controller or comes from it any more; plugged back in,
+    // it holds what it held.
+    void pull_cable()
+    {
+        held = controller->current(Kind::ANALOG, 5);
+        controller.reset();
+    }
+
+    bool idle()
+    {
+        return pump_until(
+            [this] {
+                return session->link().state() == CONNECTED &&
+                       session->synchroniser().pass() == SyncPass::NONE;
+            },
+            PATIENCE_MS);
+    }
+    bool connect() { return session->open(1, 1) && idle(); }
+    // The listeners have heard of the drop.
+    bool dropped()
+    {
+        return pump_until([this] { return recorder->first("disconnected") != nullptr; }, PATIENCE_MS);
+    }
+    // The user's edit of Knob 6's channel survived: the model holds it, marked as
+    // not on the controller, which holds its own; it can be undone.
+    void expect_edit_kept()
+    {
+        EXPECT_EQ(knob_6_channel(), 9);
+        EXPECT_EQ(session->synchroniser().state(KNOB_6), SettingSync::UNSENT);
+        EXPECT_EQ(controller->current(Kind::ANALOG, 5).channel, 2);
+        EXPECT_TRUE(session->history().can_undo());
+    }
+    int knob_6_channel() { return session->configuration().analog(5)->midi_channel(); }
+    void edit_knob_6(int channel) { session->configuration().analog(5)->set_midi_channel(channel); }
+
+    std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
+    Settings held{2, CC_BYTE, 74, 10, 90};
+    std::unique_ptr<VirtualController> controller;
+    std::unique_ptr<EditorSession> session;
+    std::unique_ptr<Recorder> recorder;
+};
+
+struct OrderCase
+{
+    const char* name;
+    std::function<void(SessionRig&)> run;
+};
+} // namespace
+
+TEST(SessionOrder, EachPartHearsOfAnEventInItsTurn)
+{
+    const OrderCase cases[] = {
+        // The listeners hear CONNECTED before the synchroniser begins its pass
+        // (it has not yet counted the run as connected), with the keep-alive
+        // already watching; the controller's replies copied into the model are
+        // no steps of the user's.
+        {"the first connection",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             const auto* connected = t.recorder->first("connected");
+             ASSERT_NE(connected, nullptr);
+             EXPECT_TRUE(connected->first_connection);
+             EXPECT_TRUE(connected->keep_alive);
+             EXPECT_FALSE(t.recorder->all("changed ").empty());
+             for (const auto* changed : t.recorder->all("changed "))
+                 EXPECT_FALSE(changed->can_undo);
+             EXPECT_FALSE(t.session->history().can_undo());
+             EXPECT_EQ(t.knob_6_channel(), 3);
+         }},
+        // An edit is the user's step by the time anyone hears of it, and the
+        // synchroniser has taken it as the user's.
+        {"an edit while connected",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             t.recorder->seen.clear();
+             t.edit_knob_6(9);
+             const auto* changed = t.recorder->first("changed " + juce::String(KNOB_6.slot()));
+             ASSERT_NE(changed, nullptr);
+             EXPECT_TRUE(changed->can_undo);
+             EXPECT_NE(changed->knob_6, SettingSync::CONFIRMED);
+             ASSERT_TRUE(pump_until(
+                 [&t] { return t.session->synchroniser().state(KNOB_6) == SettingSync::CONFIRMED; },
+                 PATIENCE_MS));
+             EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 8);
+         }},
+        // The history takes the opened configuration as a step before the
+        // synchroniser marks what it changed.
+        {"a configuration opened while connected",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             Model file(nullptr);
+             ASSERT_TRUE(file.read(t.session->configuration().write()));
+             file.analog(5)->set_midi_channel(12);
+             t.recorder->seen.clear();
+             ASSERT_TRUE(t.session->replace_model(file.write(), "open live-set.zelta"));
+             const auto* marked = t.recorder->first("marks");
+             ASSERT_NE(marked, nullptr);
+             EXPECT_TRUE(marked->can_undo);
+             EXPECT_EQ(marked->undo_name, "open live-set.zelta");
+             EXPECT_EQ(marked->knob_6, SettingSync::UNSENT);
+         }},
+        // The synchroniser and the keep-alive hear of the drop before the
+        // listeners: an edit whose read-back was under way is marked as not on
+        // the controller, nothing runs any more; connected again, the edit is
+        // kept, marked, and can be undone.
+        {"a drop and a reconnection keeping the edit",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             t.pull_cable();
+             t.edit_knob_6(9);
+             // The ports vanish while the edit waits for its read-back.
+             ASSERT_EQ(t.session->synchroniser().state(KNOB_6), SettingSync::CHECKING);
+             t.session->link().disconnect();
+             ASSERT_TRUE(t.dropped());
+             const auto* disconnected = t.recorder->first("disconnected");
+             ASSERT_NE(disconnected, nullptr);
+             EXPECT_EQ(disconnected->pass, SyncPass::NONE);
+             EXPECT_EQ(disconnected->knob_6, SettingSync::UNSENT);
+             EXPECT_FALSE(disconnected->keep_alive);
+             EXPECT_TRUE(disconnected->can_undo);
+             t.plug_in();
+             ASSERT_TRUE(t.connect());
+             t.expect_edit_kept();
+         }},
+        // A listener that opens a pair at once from the report of DISCONNECTED
+        // (the automatic connection) gets a whole connection: the synchroniser's
+        // end of the last one came before, and cannot cut the new pass.
+        {"a listener connecting again from the drop",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             t.pull_cable();
+             t.edit_knob_6(9);
+             t.plug_in();
+             t.recorder->on_disconnected = [&t] { EXPECT_TRUE(t.session->open(1, 1)); };
+             t.session->link().disconnect();
+             ASSERT_TRUE(t.dropped());
+             ASSERT_TRUE(t.idle());
+             // The new connection's pass ran to its end and reported it.
+             const auto& seen = t.recorder->seen;
+             const auto done_after =
+                 std::find_if(std::find_if(seen.begin(), seen.end(),
+                                           [](const Seen& s) { return s.event == "disconnected"; }),
+                              seen.end(), [](const Seen& s) { return s.event == "done"; });
+             EXPECT_NE(done_after, seen.end());
+             for (int slot = 0; slot < SettingId::COUNT; ++slot)
+             {
+                 if (slot != KNOB_6.slot())
+                 {
+                     EXPECT_EQ(t.session->synchroniser().state(SettingId::from_slot(slot)),
+                               SettingSync::CONFIRMED)
+                         << "slot " << slot;
+                 }
+             }
+             t.expect_edit_kept();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SessionRig t;
+        c.run(t);
+    }
+}
