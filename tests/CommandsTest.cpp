@@ -2,14 +2,14 @@
 #include "DemoController.h"
 #include "FileFaults.h"
 
-#include "app/Commands.h"
 #include "app/MainWindow.h"
-#include "session/SafeFile.h"
-#include "session/SyncTexts.h"
+#include "chrome/Commands.h"
 #include "chrome/ComputerButtons.h"
 #include "chrome/MachineButtons.h"
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
+#include "session/SafeFile.h"
+#include "session/SyncTexts.h"
 
 #include <deque>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ConnectionFixture.h"
 
-#include "app/Commands.h"
 #include "app/FileDialog.h"
+#include "chrome/Commands.h"
 #include "layout/ControlList.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "device/MIDIComponent.h"
+#include "chrome/MIDIComponent.h"
 
 #include <gtest/gtest.h>
 

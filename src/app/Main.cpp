@@ -1,12 +1,12 @@
 #include "app/ZELTAApp.h"
 
-#include "DemoController.h"
+#include "device/DemoPorts.h"
 
 // The program: the application with the controller emulator built in.
 class ZELTAProgram : public ZELTAApp
 {
 public:
-    ZELTAProgram() : ZELTAApp(&DemoController::make_ports) {}
+    ZELTAProgram() : ZELTAApp(&make_demo_ports) {}
 };
 
 START_JUCE_APPLICATION(ZELTAProgram)

@@ -1,7 +1,7 @@
 #include "app/MainComponent.h"
 
-#include "app/Commands.h"
 #include "app/NativeFileDialog.h"
+#include "chrome/Commands.h"
 #include "chrome/ModalShield.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
@@ -20,6 +20,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     : session(std::make_unique<EditorSession>(std::move(midi_ports)))
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
+    , status(std::make_unique<StatusCaption>(*editor))
+    , marks(std::make_unique<PictureMarks>(*session, *editor, *panel))
     , ports(std::make_unique<MIDIComponent>(this))
     , about_box(std::make_unique<AboutComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
@@ -47,7 +49,6 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     bulk->on_close = [this] { bulk_dialog->setVisible(false); };
     juce::Desktop::getInstance().addFocusChangeListener(this);
     session->add_listener(this);
-    update_conflicts();
     send_box->on_answer = [this](bool send)
     {
         send_dialog->setVisible(false);
@@ -64,7 +65,6 @@ MainComponent::~MainComponent()
     juce::Desktop::getInstance().removeFocusChangeListener(this);
     session->remove_listener(this);
     session->keep_alive().stop();
-    caption_timer.stopTimer();
 }
 
 void MainComponent::paint(juce::Graphics& g)
@@ -86,24 +86,7 @@ void MainComponent::resized()
 
 void MainComponent::set_caption(const juce::String& text)
 {
-    caption = text;
-    caption_ticks = 0;
-    editor->set_caption(text, 1.0f);
-    caption_timer.startTimer(100);
-}
-
-void MainComponent::on_caption_timer()
-{
-    const int n = ++caption_ticks;
-    if (n >= 28)
-    {
-        editor->set_caption({}, 0.0f);
-        caption_timer.stopTimer();
-    }
-    else if (n >= 21)
-    {
-        editor->set_caption(caption, (float)(n - 20) / -7.0f + 1.0f);
-    }
+    status->show(text);
 }
 
 void MainComponent::on_select_analog(int id)
@@ -111,7 +94,7 @@ void MainComponent::on_select_analog(int id)
     panel->settle_typing();
     session->history().break_step();
     panel->edit(id, session->configuration().analog(id));
-    show_notes();
+    marks->show_notes();
 }
 
 void MainComponent::on_select_digital(int id)
@@ -119,7 +102,7 @@ void MainComponent::on_select_digital(int id)
     panel->settle_typing();
     session->history().break_step();
     panel->edit(id, session->configuration().digital(id), session->configuration().led(id));
-    show_notes();
+    marks->show_notes();
 }
 
 void MainComponent::on_cc(int channel, int number, int value)
@@ -298,34 +281,10 @@ void MainComponent::on_midi_connect(int input_index, int output_index)
     session->open(input_index, output_index);
 }
 
-void MainComponent::on_setting_changed(SettingId)
-{
-    update_conflicts();
-}
-
-void MainComponent::update_conflicts()
-{
-    if (configured)
-        conflicts.update(session->configuration());
-    const auto& layout = ControlList::get();
-    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
-        editor->set_conflict(layout.find_analog(i), !conflicts.with({SettingKind::ANALOG, i}).empty());
-    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
-        editor->set_conflict(layout.find_digital(i), !conflicts.with({SettingKind::DIGITAL, i}).empty());
-    show_notes();
-}
-
 void MainComponent::globalFocusChanged(juce::Component*)
 {
     // Typing into another field, or into the same one again, is a new step.
     session->history().break_step();
-}
-
-void MainComponent::show_progress(const juce::String& text, float fraction)
-{
-    caption_timer.stopTimer();
-    caption = text;
-    editor->set_caption(text, 1.0f, fraction);
 }
 
 void MainComponent::on_sync_progress()
@@ -334,21 +293,15 @@ void MainComponent::on_sync_progress()
     if (pass == SyncPass::NONE)
     {
         // A pass cut short by the link going down leaves no bar behind.
-        if (!caption_timer.isTimerRunning())
-            editor->set_caption({}, 0.0f);
+        status->clear_progress();
         return;
     }
     const int done = session->synchroniser().done();
-    show_progress(SyncTexts::progress(pass, done), (float)done / (float)SettingId::COUNT);
+    status->show_progress(SyncTexts::progress(pass, done), (float)done / (float)SettingId::COUNT);
 }
 
 void MainComponent::on_sync_done(const SyncResult& result)
 {
-    if (!configured && result.pass != SyncPass::COMPARE)
-    {
-        configured = true;
-        update_conflicts();
-    }
     if (result.pass == SyncPass::COMPARE)
     {
         compared(result);
@@ -359,54 +312,7 @@ void MainComponent::on_sync_done(const SyncResult& result)
     if (text.isNotEmpty())
         set_caption(text);
     else
-        editor->set_caption({}, 0.0f);
-}
-
-namespace
-{
-// The mark on the picture for a setting, or for a button and its LED together
-// (the graver of the two).
-ControlMark mark(SettingSync state)
-{
-    switch (state)
-    {
-        case SettingSync::UNKNOWN:
-            return ControlMark::UNKNOWN;
-        case SettingSync::DIFFERS:
-            return ControlMark::DIFFERS;
-        case SettingSync::UNSENT:
-            return ControlMark::UNSENT;
-        case SettingSync::UNREAD:
-        case SettingSync::CONFIRMED:
-        case SettingSync::CHECKING:
-        default:
-            return ControlMark::NONE;
-    }
-}
-
-ControlMark mark(SettingSync button, SettingSync led)
-{
-    const auto a = mark(button);
-    const auto b = mark(led);
-    // An unknown value is the graver news, then a value the controller kept.
-    for (const auto m : {ControlMark::UNKNOWN, ControlMark::DIFFERS, ControlMark::UNSENT})
-        if (a == m || b == m)
-            return m;
-    return ControlMark::NONE;
-}
-
-} // namespace
-
-void MainComponent::on_sync_state()
-{
-    const auto& layout = ControlList::get();
-    const auto& states = session->synchroniser().states();
-    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
-        editor->set_mark(layout.find_analog(i), mark(states.get({SettingKind::ANALOG, i})));
-    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
-        editor->set_mark(layout.find_digital(i),
-                         mark(states.get({SettingKind::DIGITAL, i}), states.get({SettingKind::LED, i})));
-    show_notes();
+        status->clear();
 }
 
 void MainComponent::on_sync_differs(SettingId id)
@@ -419,34 +325,6 @@ void MainComponent::on_committed(const CommitResult& result)
     // Another command's caption stands.
     if (result.outcome != CommitResult::Outcome::INTERRUPTED)
         set_caption(SyncTexts::committed(result));
-}
-
-// The editors of the selected control say when what they show is not known to
-// be on the controller.
-void MainComponent::show_notes()
-{
-    const auto* control = editor->selected();
-    if (control == nullptr)
-        return;
-    const int id = control->id();
-    // The controls this one collides with come first.
-    const auto note = [this](SettingId setting)
-    {
-        juce::StringArray parts;
-        parts.add(EditTexts::conflict(conflicts.with(setting)));
-        parts.add(SyncTexts::note(session->synchroniser().state(setting)));
-        parts.removeEmptyStrings();
-        return parts.joinIntoString("; ");
-    };
-    if (control->type() == BUTTON)
-    {
-        panel->digital_editor()->set_note(note({SettingKind::DIGITAL, id}));
-        panel->led_editor()->set_note(note({SettingKind::LED, id}));
-    }
-    else
-    {
-        panel->analog_editor()->set_note(note({SettingKind::ANALOG, id}));
-    }
 }
 
 namespace
@@ -681,8 +559,7 @@ void MainComponent::load()
     current_file = file;
     has_file = true;
     panel->refresh();
-    configured = true;
-    update_conflicts();
+    marks->set_configured();
     // Opening sends nothing; when the file's settings are not all on the
     // controller, the caption says how to send them.
     const auto pointer = session->link().state() == CONNECTED
@@ -690,7 +567,7 @@ void MainComponent::load()
                              : juce::String();
     const auto loaded =
         pointer.isNotEmpty() ? pointer : juce::String("The configuration file was loaded successfully");
-    set_caption(sending ? caption + ". " + loaded : loaded);
+    set_caption(sending ? status->text() + ". " + loaded : loaded);
 }
 
 void MainComponent::save(bool as)
@@ -719,7 +596,7 @@ void MainComponent::save_all()
 {
     if (session->link().state() != CONNECTED || session->memory_commit().running())
         return;
-    show_progress("Saving to your ZELTA...", 0.0f);
+    status->show_progress("Saving to your ZELTA...", 0.0f);
     session->commit();
 }
 
@@ -749,7 +626,7 @@ void MainComponent::compared(const SyncResult& result)
         set_caption("Your ZELTA already holds every setting; nothing was sent");
         return;
     }
-    editor->set_caption({}, 0.0f);
+    status->clear();
     send_box->ask(DiffTexts::summary(diff), DiffTexts::lines(diff, "in the editor", "on your ZELTA"));
     send_dialog->setVisible(true);
     send_dialog->toFront(false);

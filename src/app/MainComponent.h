@@ -1,13 +1,14 @@
 #pragma once
 
 #include "app/FileDialog.h"
+#include "app/PictureMarks.h"
+#include "app/StatusCaption.h"
 #include "chrome/AboutComponent.h"
 #include "chrome/ConfirmComponent.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
+#include "chrome/MIDIComponent.h"
 #include "device/AutoConnector.h"
-#include "device/MIDIComponent.h"
-#include "model/ConflictMap.h"
 #include "model/SettingsClipboard.h"
 #include "session/EditorSession.h"
 #include "views/BulkEditor.h"
@@ -69,8 +70,8 @@ public:
     // over 0.7 seconds; a new caption starts again at full opacity.
     void set_caption(const juce::String& text);
     // One 100 ms step of the caption's life.
-    void on_caption_timer();
-    bool caption_running() const { return caption_timer.isTimerRunning(); }
+    void on_caption_timer() { status->tick(); }
+    bool caption_running() const { return status->running(); }
 
     // Shows the connect prompt with the port lists read afresh and the open pair
     // (or else the default pair) chosen.
@@ -154,7 +155,7 @@ public:
     // picture, unless the user is typing into a field or a dialog is up.
     void set_follow_hardware(bool follow);
     bool follows_hardware() const { return follow; }
-    const ConflictMap& conflict_map() const { return conflicts; }
+    const ConflictMap& conflict_map() const { return marks->conflicts(); }
 
     // Shows the about box, with the firmware text of the last controller, above
     // everything else.
@@ -172,9 +173,8 @@ public:
     void on_select_digital(int id) override;
 
     // The session's reports. The link's state shows as the prompt and the
-    // caption; a changed setting moves the conflict marks.
+    // caption.
     void on_link_state(MIDIState state) override;
-    void on_setting_changed(SettingId id) override;
     // The monitor shows the messages that match a control's settings (analog
     // controls first, then a button's on value) under the control's name, and every
     // one lights its lamp. Channels count from 1.
@@ -189,10 +189,9 @@ public:
     void on_midi_connect(int input_index, int output_index) override;
 
     // The synchroniser's reports: the progress in the caption's box, the outcome in
-    // the caption, the marks on the picture and the selected control's editors.
+    // the caption.
     void on_sync_progress() override;
     void on_sync_done(const SyncResult& result) override;
-    void on_sync_state() override;
     void on_sync_differs(SettingId id) override;
     void on_committed(const CommitResult& result) override;
 
@@ -205,28 +204,12 @@ public:
 private:
     void route(int channel, Mode mode, int number, int value, bool note_off);
     void globalFocusChanged(juce::Component* focused) override;
-    // Marks the controls that collide, and names them in the selected editor;
-    // none until the model holds a configuration.
-    void update_conflicts();
     bool dialog_showing() const;
     std::vector<SettingId> group_settings(ControlGroup group) const;
     void fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs, bool keep_choice);
     juce::String connected_caption() const;
-    // Shows a pass's progress in the caption, which stays until the pass ends.
-    void show_progress(const juce::String& text, float fraction);
-    void show_notes();
     // The compare pass before sending ended.
     void compared(const SyncResult& result);
-
-    class CaptionTimer : public juce::Timer
-    {
-    public:
-        explicit CaptionTimer(MainComponent* owner_component) : owner(owner_component) {}
-        void timerCallback() override { owner->on_caption_timer(); }
-
-    private:
-        MainComponent* owner;
-    };
 
     std::unique_ptr<EditorSession> session;
     std::unique_ptr<PortMemory> port_memory;
@@ -236,6 +219,8 @@ private:
     std::shared_ptr<MIDIPorts> demo_source;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
+    std::unique_ptr<StatusCaption> status;
+    std::unique_ptr<PictureMarks> marks;
     std::unique_ptr<MIDIComponent> ports;
     std::unique_ptr<AboutComponent> about_box;
     std::unique_ptr<HeadedContainer> ports_frame;
@@ -248,17 +233,9 @@ private:
     std::unique_ptr<HeadedContainer> bulk_frame;
     std::unique_ptr<DialogComponent> bulk_dialog;
     SettingsClipboard clipboard;
-    ConflictMap conflicts;
-    // Whether the model holds a configuration (read from a controller or a
-    // file): the defaults it starts with put every control on one message, which
-    // is no conflict of the user's.
-    bool configured = false;
     bool follow = false;
     juce::File current_file;
     bool has_file = false;
-    CaptionTimer caption_timer{this};
-    int caption_ticks = 0;
-    juce::String caption;
     std::unique_ptr<FileDialog> file_dialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)

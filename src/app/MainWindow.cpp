@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/Commands.h"
+#include "chrome/Commands.h"
 #include "device/SystemMIDIPorts.h"
 
 MainWindow::MainWindow() : MainWindow(std::make_shared<SystemMIDIPorts>()) {}

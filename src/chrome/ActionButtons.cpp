@@ -1,6 +1,6 @@
 #include "chrome/ActionButtons.h"
 
-#include "app/Commands.h"
+#include "chrome/Commands.h"
 
 void ActionButtons::add(juce::TextButton& button, const char* text)
 {

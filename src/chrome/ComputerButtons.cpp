@@ -1,6 +1,6 @@
 #include "chrome/ComputerButtons.h"
 
-#include "app/Commands.h"
+#include "chrome/Commands.h"
 
 ComputerButtons::ComputerButtons()
 {

@@ -1,6 +1,6 @@
 #include "chrome/MachineButtons.h"
 
-#include "app/Commands.h"
+#include "chrome/Commands.h"
 
 MachineButtons::MachineButtons()
 {

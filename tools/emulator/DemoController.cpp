@@ -1,4 +1,5 @@
 #include "DemoController.h"
+#include "device/DemoPorts.h"
 
 #include "VirtualController.h"
 
@@ -19,4 +20,9 @@ std::shared_ptr<MIDIPorts> DemoController::make_ports()
 {
     auto demo = std::make_shared<Demo>();
     return std::shared_ptr<MIDIPorts>(demo, demo->ports.get());
+}
+
+std::shared_ptr<MIDIPorts> make_demo_ports()
+{
+    return DemoController::make_ports();
 }

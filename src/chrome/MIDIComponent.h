@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/MIDIComponentListener.h"
+#include "chrome/MIDIComponentListener.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

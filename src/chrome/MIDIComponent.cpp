@@ -1,4 +1,4 @@
-#include "device/MIDIComponent.h"
+#include "chrome/MIDIComponent.h"
 
 MIDIComponent::MIDIComponent(MIDIComponentListener* chooser_listener) : listener(chooser_listener)
 {

@@ -1,4 +1,4 @@
-#include "app/Commands.h"
+#include "chrome/Commands.h"
 
 namespace
 {

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "views/EditorComponent.h"
+
+#include <juce_events/juce_events.h>
+
+// The status caption over the panel picture: a text shows for two seconds at full
+// opacity, then fades over 0.7 seconds; a new one starts again at full opacity.
+// A pass's progress shows with its bar and stays until it is replaced or cleared.
+class StatusCaption : private juce::Timer
+{
+public:
+    explicit StatusCaption(EditorComponent& picture);
+    ~StatusCaption() override;
+
+    void show(const juce::String& text);
+    // Shows a pass's progress (fraction of the bar filled), without fading.
+    void show_progress(const juce::String& text, float fraction);
+    // Takes the caption away at once.
+    void clear();
+    // Takes away a progress bar left behind, unless a caption is fading.
+    void clear_progress();
+    // One 100 ms step of the caption's life.
+    void tick();
+    bool running() const { return isTimerRunning(); }
+    // The text shown last, faded or not.
+    const juce::String& text() const { return shown; }
+
+private:
+    void timerCallback() override { tick(); }
+
+    EditorComponent& picture;
+    juce::String shown;
+    int ticks = 0;
+
+    JUCE_DECLARE_NON_COPYABLE(StatusCaption)
+};
