@@ -1,17 +1,12 @@
 #include "app/MainComponent.h"
 
-#include "app/NativeFileDialog.h"
 #include "chrome/Commands.h"
-#include "chrome/ModalShield.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
-#include "model/BulkEdit.h"
 #include "model/MessageOrigin.h"
 #include "resources/Picture.h"
 #include "session/DiffTexts.h"
-#include "session/EditTexts.h"
-#include "session/SafeFile.h"
 #include "session/SyncTexts.h"
 
 MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>()) {}
@@ -22,6 +17,14 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , panel(std::make_unique<PanelComponent>())
     , status(std::make_unique<StatusCaption>(*editor))
     , marks(std::make_unique<PictureMarks>(*session, *editor, *panel))
+    , files(std::make_unique<FileCommands>(*session, *this, *status,
+                                           [this]
+                                           {
+                                               panel->refresh();
+                                               marks->set_configured();
+                                           }))
+    , edits(std::make_unique<EditCommands>(*session, *status))
+    , commands(std::make_unique<CommandTable>(make_commands()))
     , ports(std::make_unique<MIDIComponent>(this))
     , about_box(std::make_unique<AboutComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
@@ -33,7 +36,6 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , bulk(std::make_unique<BulkEditor>())
     , bulk_frame(std::make_unique<HeadedContainer>("BULK EDIT", bulk.get(), false, true))
     , bulk_dialog(std::make_unique<DialogComponent>(bulk_frame.get()))
-    , file_dialog(std::make_unique<NativeFileDialog>())
 {
     // It fills every pixel it owns, so nothing under it is painted.
     setOpaque(true);
@@ -307,8 +309,7 @@ void MainComponent::on_sync_done(const SyncResult& result)
         compared(result);
         return;
     }
-    const auto text =
-        SyncTexts::done(result, connected_caption(), has_file ? current_file.getFileName() : juce::String());
+    const auto text = SyncTexts::done(result, connected_caption(), files->name());
     if (text.isNotEmpty())
         set_caption(text);
     else
@@ -327,100 +328,70 @@ void MainComponent::on_committed(const CommitResult& result)
         set_caption(SyncTexts::committed(result));
 }
 
-namespace
+CommandTable MainComponent::make_commands()
 {
-const char* const FILE_PATTERN = "*.zelta";
-
-juce::File documents()
-{
-    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+    constexpr int CMD = juce::ModifierKeys::commandModifier;
+    constexpr int SHIFT = juce::ModifierKeys::shiftModifier;
+    // The device commands are active only while the link is connected, so the
+    // manager never performs them otherwise.
+    const auto connected = [this] { return session->link().state() == CONNECTED; };
+    auto& history = session->history();
+    // In the order the commands are registered; the menus list them in this order.
+    std::vector<CommandTable::Row> rows = {
+        {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, "File", false, nullptr,
+         [this] { load(); }},
+        {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, "File", false, nullptr,
+         [this] { save(false); }},
+        {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, "File",
+         false, nullptr, [this] { save(true); }},
+        {ABOUT_COMMAND, "About", "About...", "File", 0, 0, "Help", false, "About ZELTA Editor",
+         [this] { about(); }},
+        {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, "Device",
+         false, nullptr, [this] { disconnect(); }, connected},
+        {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD,
+         "Device", false, nullptr, [this] { save_all(); }, connected},
+        {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
+         "Device", false, nullptr, [this] { load_all(); }, connected},
+        {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F',
+         CMD, "Device", false, nullptr, [this] { set_factory(); }, connected},
+        {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
+         'E', CMD, "Device", false, nullptr, [this] { send_all(); }, connected},
+        {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
+         0, 0, "Help", false, nullptr, [this] { try_demo(); }, [this] { return demo_ports != nullptr; }},
+        // The menu says what an undo or redo would take back or do again.
+        {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, "Edit", false, nullptr,
+         [this] { undo_step(); }, [&history] { return history.can_undo(); }, nullptr,
+         [&history] { return history.can_undo() ? history.undo_name() : juce::String(); }},
+        {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, "Edit",
+         false, nullptr, [this] { redo_step(); }, [&history] { return history.can_redo(); }, nullptr,
+         [&history] { return history.can_redo() ? history.redo_name() : juce::String(); }},
+        {COPY_SETTINGS_COMMAND, "Copy Settings", "Copy the selected control's settings", "Edit", 'C',
+         CMD | SHIFT, "Edit", true, nullptr, [this] { copy_settings(); }},
+        {PASTE_SETTINGS_COMMAND, "Paste Settings", "Give the selected control the settings copied", "Edit",
+         'V', CMD | SHIFT, "Edit", false, nullptr, [this] { paste_settings(); },
+         [this] { return edits->can_paste(); }},
+        {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit",
+         'B', CMD, "Edit", true, nullptr, [this] { bulk_edit(); }},
+        {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, "Edit",
+         false, nullptr, [this] { set_follow_hardware(!follows_hardware()); }, nullptr,
+         [this] { return follows_hardware(); }},
+    };
+#if JUCE_MAC
+    // The about command is in the application's menu there.
+    return CommandTable(std::move(rows), {"File", "Edit", "Device"});
+#else
+    return CommandTable(std::move(rows), {"File", "Edit", "Device", "Help"});
+#endif
 }
-
-struct CommandRow
-{
-    juce::CommandID id;
-    const char* name;
-    const char* description;
-    const char* category;
-    int key; // 0: no default key press
-    int modifiers;
-    bool device; // active only while connected
-};
-
-constexpr int CMD = juce::ModifierKeys::commandModifier;
-constexpr int SHIFT = juce::ModifierKeys::shiftModifier;
-
-// In the order the commands are registered.
-const CommandRow COMMANDS[] = {
-    {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, false},
-    {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, false},
-    {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, false},
-    {ABOUT_COMMAND, "About", "About...", "File", 0, 0, false},
-    {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, true},
-    {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD, true},
-    {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
-     true},
-    {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F', CMD,
-     true},
-    {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device", 'E',
-     CMD, true},
-    {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help", 0, 0,
-     false},
-    {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, false},
-    {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, false},
-    {COPY_SETTINGS_COMMAND, "Copy Settings", "Copy the selected control's settings", "Edit", 'C', CMD | SHIFT,
-     false},
-    {PASTE_SETTINGS_COMMAND, "Paste Settings", "Give the selected control the settings copied", "Edit", 'V',
-     CMD | SHIFT, false},
-    {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit", 'B',
-     CMD, false},
-    {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, false},
-};
-} // namespace
 
 juce::StringArray MainComponent::getMenuBarNames()
 {
-#if JUCE_MAC
-    return {"File", "Edit", "Device"};
-#else
-    return {"File", "Edit", "Device", "Help"};
-#endif
+    return commands->menu_names();
 }
 
 juce::PopupMenu MainComponent::getMenuForIndex(int index, const juce::String&)
 {
-    juce::PopupMenu menu;
-    auto* commands = get_command_manager();
-    if (index == 0)
-    {
-        for (auto id : {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND})
-            menu.addCommandItem(commands, id);
-    }
-    else if (index == 1)
-    {
-        menu.addCommandItem(commands, UNDO_COMMAND);
-        menu.addCommandItem(commands, REDO_COMMAND);
-        menu.addSeparator();
-        menu.addCommandItem(commands, COPY_SETTINGS_COMMAND);
-        menu.addCommandItem(commands, PASTE_SETTINGS_COMMAND);
-        menu.addSeparator();
-        menu.addCommandItem(commands, BULK_EDIT_COMMAND);
-        menu.addCommandItem(commands, FOLLOW_COMMAND);
-    }
-    else if (index == 2)
-    {
-        for (auto id : {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
-                        SEND_DEVICE_COMMAND})
-            menu.addCommandItem(commands, id);
-    }
-#if !JUCE_MAC
-    else if (index == 3)
-    {
-        menu.addCommandItem(commands, ABOUT_COMMAND, "About ZELTA Editor");
-        menu.addCommandItem(commands, DEMO_COMMAND);
-    }
-#endif
-    return menu;
+    return commands->menu(index, get_command_manager());
 }
 
 void MainComponent::menuItemSelected(int, int) {}
@@ -430,45 +401,14 @@ juce::ApplicationCommandTarget* MainComponent::getNextCommandTarget()
     return findFirstTargetParentComponent();
 }
 
-void MainComponent::getAllCommands(juce::Array<juce::CommandID>& commands)
+void MainComponent::getAllCommands(juce::Array<juce::CommandID>& ids)
 {
-    for (const auto& row : COMMANDS)
-        commands.add(row.id);
+    commands->all(ids);
 }
 
 void MainComponent::getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info)
 {
-    for (const auto& row : COMMANDS)
-    {
-        if (row.id != id)
-            continue;
-        info.setInfo(row.name, row.description, row.category, 0);
-        info.setTicked(false);
-        if (row.key != 0)
-            info.addDefaultKeypress(row.key, juce::ModifierKeys(row.modifiers));
-        if (row.device)
-            info.setActive(session->link().state() == CONNECTED);
-        if (row.id == DEMO_COMMAND)
-            info.setActive(demo_ports != nullptr);
-        // The menu says what an undo or redo would take back or do again.
-        if (row.id == UNDO_COMMAND)
-        {
-            info.setActive(session->history().can_undo());
-            if (session->history().can_undo())
-                info.shortName << " " << session->history().undo_name();
-        }
-        if (row.id == REDO_COMMAND)
-        {
-            info.setActive(session->history().can_redo());
-            if (session->history().can_redo())
-                info.shortName << " " << session->history().redo_name();
-        }
-        if (row.id == PASTE_SETTINGS_COMMAND)
-            info.setActive(!clipboard.empty());
-        if (row.id == FOLLOW_COMMAND)
-            info.setTicked(follow);
-        return;
-    }
+    commands->describe(id, info);
 }
 
 bool MainComponent::perform(const InvocationInfo& info)
@@ -476,120 +416,22 @@ bool MainComponent::perform(const InvocationInfo& info)
     // What is typed counts before any command: an undo takes it back whole, a
     // paste or a file comes after it.
     panel->settle_typing();
-    switch (info.commandID)
-    {
-        case OPEN_COMMAND:
-            load();
-            return true;
-        case SAVE_COMMAND:
-            save(false);
-            return true;
-        case SAVE_AS_COMMAND:
-            save(true);
-            return true;
-        case ABOUT_COMMAND:
-            about();
-            return true;
-        case DISCONNECT_COMMAND:
-            disconnect();
-            return true;
-        case SAVE_DEVICE_COMMAND:
-            save_all();
-            return true;
-        case RESTORE_DEVICE_COMMAND:
-            load_all();
-            return true;
-        case FACTORY_COMMAND:
-            set_factory();
-            return true;
-        case SEND_DEVICE_COMMAND:
-            send_all();
-            return true;
-        case DEMO_COMMAND:
-            try_demo();
-            return true;
-        case UNDO_COMMAND:
-            undo_step();
-            return true;
-        case REDO_COMMAND:
-            redo_step();
-            return true;
-        case COPY_SETTINGS_COMMAND:
-            copy_settings();
-            return true;
-        case PASTE_SETTINGS_COMMAND:
-            paste_settings();
-            return true;
-        case BULK_EDIT_COMMAND:
-            bulk_edit();
-            return true;
-        case FOLLOW_COMMAND:
-            set_follow_hardware(!follow);
-            return true;
-        default:
-            return false;
-    }
+    return commands->perform(info.commandID);
 }
 
 void MainComponent::set_file_dialog(std::unique_ptr<FileDialog> dialog)
 {
-    file_dialog = std::move(dialog);
+    files->set_dialog(std::move(dialog));
 }
 
 void MainComponent::load()
 {
-    juce::File file;
-    {
-        // Nothing else in the window takes input while the chooser is open.
-        const ModalShield shield(*this);
-        file = file_dialog->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
-    }
-    if (file == juce::File())
-        return;
-    // A file too large to be a configuration is refused unread.
-    juce::String text;
-    // A send under way ends here, and says what it did not get confirmed.
-    const bool sending = session->synchroniser().pass() == SyncPass::SEND;
-    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) ||
-        !session->replace_model(text, "open " + file.getFileName()))
-    {
-        set_caption("The configuration file could not be opened or is not a valid configuration");
-        return;
-    }
-    current_file = file;
-    has_file = true;
-    panel->refresh();
-    marks->set_configured();
-    // Opening sends nothing; when the file's settings are not all on the
-    // controller, the caption says how to send them.
-    const auto pointer = session->link().state() == CONNECTED
-                             ? SyncTexts::opened(session->synchroniser().states().count(SettingSync::UNSENT))
-                             : juce::String();
-    const auto loaded =
-        pointer.isNotEmpty() ? pointer : juce::String("The configuration file was loaded successfully");
-    set_caption(sending ? status->text() + ". " + loaded : loaded);
+    files->open();
 }
 
 void MainComponent::save(bool as)
 {
-    auto file = current_file;
-    if (as || !has_file)
-    {
-        {
-            const ModalShield shield(*this);
-            file = file_dialog->choose_to_save("Save file as...", documents(), FILE_PATTERN);
-        }
-        if (file == juce::File())
-            return;
-    }
-    if (!replace_file_safely(file, session->configuration().write()))
-    {
-        set_caption("The configuration file could not be saved");
-        return;
-    }
-    current_file = file;
-    has_file = true;
-    set_caption("The configuration file was saved successfully");
+    files->save(as);
 }
 
 void MainComponent::save_all()
@@ -651,56 +493,22 @@ void MainComponent::on_about_closed()
 
 bool MainComponent::undo_step()
 {
-    const auto name = session->history().undo_name();
-    if (!session->history().undo())
-        return false;
-    set_caption("Undone: " + name);
-    return true;
+    return edits->undo();
 }
 
 bool MainComponent::redo_step()
 {
-    const auto name = session->history().redo_name();
-    if (!session->history().redo())
-        return false;
-    set_caption("Redone: " + name);
-    return true;
+    return edits->redo();
 }
 
 void MainComponent::copy_settings()
 {
-    const auto* control = editor->selected();
-    if (control == nullptr)
-        return;
-    const bool analog = control->type() != BUTTON;
-    clipboard.copy(session->configuration(), analog, control->id());
-    set_caption("The settings of " + EditTexts::control(analog, control->id()) + " were copied");
+    edits->copy(editor->selected());
 }
 
 void MainComponent::paste_settings()
 {
-    const auto* control = editor->selected();
-    if (control == nullptr)
-        return;
-    const bool analog = control->type() != BUTTON;
-    if (clipboard.empty())
-    {
-        set_caption("Copy a control's settings first");
-        return;
-    }
-    if (clipboard.holds_analog() != analog)
-    {
-        set_caption("The settings of " + EditTexts::kind(clipboard.holds_analog()) +
-                    " cannot be pasted onto " + EditTexts::kind(analog));
-        return;
-    }
-    session->history().begin_step(
-        "paste onto " +
-        DiffTexts::name({analog ? SettingKind::ANALOG : SettingKind::DIGITAL, control->id()}));
-    clipboard.paste(session->configuration(), analog, control->id());
-    session->history().end_step();
-    set_caption("The settings of " + EditTexts::control(clipboard.holds_analog(), clipboard.source()) +
-                " were pasted onto " + EditTexts::control(analog, control->id()));
+    edits->paste(editor->selected());
 }
 
 void MainComponent::bulk_edit()
@@ -710,41 +518,14 @@ void MainComponent::bulk_edit()
     bulk->start();
 }
 
-std::vector<SettingId> MainComponent::group_settings(ControlGroup group) const
-{
-    std::vector<SettingId> ids;
-    for (const auto* control : ControlGroups::controls(ControlList::get(), group))
-        ids.push_back(
-            {control->type() == BUTTON ? SettingKind::DIGITAL : SettingKind::ANALOG, control->id()});
-    return ids;
-}
-
-namespace
-{
-// The group's words opening a caption: "Knobs", "All controls".
-juce::String group_caption(ControlGroup group)
-{
-    const auto words = ControlGroups::words(group);
-    return words.substring(0, 1).toUpperCase() + words.substring(1);
-}
-} // namespace
-
 void MainComponent::set_group_channel(ControlGroup group, int channel)
 {
-    const int c = juce::jlimit(1, 16, channel);
-    session->history().begin_step("MIDI channel of " + ControlGroups::words(group));
-    BulkEdit::set_channel(session->configuration(), group_settings(group), c);
-    session->history().end_step();
-    set_caption(group_caption(group) + " now send on MIDI channel " + juce::String(c));
+    edits->set_group_channel(group, channel);
 }
 
 void MainComponent::number_group(ControlGroup group, int first, int step)
 {
-    session->history().begin_step("numbering of " + ControlGroups::words(group));
-    BulkEdit::number(session->configuration(), group_settings(group), first, step);
-    session->history().end_step();
-    set_caption(group_caption(group) + " numbered from " + juce::String(first) + " in steps of " +
-                juce::String(step));
+    edits->number_group(group, first, step);
 }
 
 void MainComponent::set_follow_hardware(bool follow_now)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "app/CommandTable.h"
+#include "app/EditCommands.h"
+#include "app/FileCommands.h"
 #include "app/FileDialog.h"
 #include "app/PictureMarks.h"
 #include "app/StatusCaption.h"
@@ -9,7 +12,6 @@
 #include "chrome/HeadedContainer.h"
 #include "chrome/MIDIComponent.h"
 #include "device/AutoConnector.h"
-#include "model/SettingsClipboard.h"
 #include "session/EditorSession.h"
 #include "views/BulkEditor.h"
 #include "views/EditorComponent.h"
@@ -164,7 +166,7 @@ public:
 
     // Replaces the platform's file dialog (tests answer it themselves).
     void set_file_dialog(std::unique_ptr<FileDialog> dialog);
-    const juce::File* remembered_file() const { return has_file ? &current_file : nullptr; }
+    const juce::File* remembered_file() const { return files->remembered(); }
     AboutComponent* about_component() { return about_box.get(); }
     DialogComponent* about_prompt() { return about_dialog.get(); }
 
@@ -202,10 +204,10 @@ public:
     void on_auto_gave_up() override {}
 
 private:
+    CommandTable make_commands();
     void route(int channel, Mode mode, int number, int value, bool note_off);
     void globalFocusChanged(juce::Component* focused) override;
     bool dialog_showing() const;
-    std::vector<SettingId> group_settings(ControlGroup group) const;
     void fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs, bool keep_choice);
     juce::String connected_caption() const;
     // The compare pass before sending ended.
@@ -221,6 +223,9 @@ private:
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<StatusCaption> status;
     std::unique_ptr<PictureMarks> marks;
+    std::unique_ptr<FileCommands> files;
+    std::unique_ptr<EditCommands> edits;
+    std::unique_ptr<CommandTable> commands;
     std::unique_ptr<MIDIComponent> ports;
     std::unique_ptr<AboutComponent> about_box;
     std::unique_ptr<HeadedContainer> ports_frame;
@@ -232,11 +237,7 @@ private:
     std::unique_ptr<BulkEditor> bulk;
     std::unique_ptr<HeadedContainer> bulk_frame;
     std::unique_ptr<DialogComponent> bulk_dialog;
-    SettingsClipboard clipboard;
     bool follow = false;
-    juce::File current_file;
-    bool has_file = false;
-    std::unique_ptr<FileDialog> file_dialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

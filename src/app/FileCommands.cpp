@@ -1,0 +1,80 @@
+#include "app/FileCommands.h"
+
+#include "app/NativeFileDialog.h"
+#include "chrome/ModalShield.h"
+#include "session/SafeFile.h"
+#include "session/SyncTexts.h"
+
+namespace
+{
+const char* const FILE_PATTERN = "*.zelta";
+
+juce::File documents()
+{
+    return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
+}
+} // namespace
+
+FileCommands::FileCommands(EditorSession& editor_session, juce::Component& shielded, StatusCaption& status,
+                           std::function<void()> on_opened)
+    : session(editor_session)
+    , window(shielded)
+    , caption(status)
+    , opened(std::move(on_opened))
+    , chooser(std::make_unique<NativeFileDialog>())
+{
+}
+
+void FileCommands::open()
+{
+    juce::File file;
+    {
+        const ModalShield shield(window);
+        file = chooser->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
+    }
+    if (file == juce::File())
+        return;
+    // A send under way ends here, and says what it did not get confirmed.
+    const bool sending = session.synchroniser().pass() == SyncPass::SEND;
+    // A file too large to be a configuration is refused unread.
+    juce::String text;
+    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) ||
+        !session.replace_model(text, "open " + file.getFileName()))
+    {
+        caption.show("The configuration file could not be opened or is not a valid configuration");
+        return;
+    }
+    current = file;
+    has_file = true;
+    opened();
+    // Opening sends nothing; when the file's settings are not all on the
+    // controller, the caption says how to send them.
+    const auto pointer = session.link().state() == CONNECTED
+                             ? SyncTexts::opened(session.synchroniser().states().count(SettingSync::UNSENT))
+                             : juce::String();
+    const auto loaded =
+        pointer.isNotEmpty() ? pointer : juce::String("The configuration file was loaded successfully");
+    caption.show(sending ? caption.text() + ". " + loaded : loaded);
+}
+
+void FileCommands::save(bool as)
+{
+    auto file = current;
+    if (as || !has_file)
+    {
+        {
+            const ModalShield shield(window);
+            file = chooser->choose_to_save("Save file as...", documents(), FILE_PATTERN);
+        }
+        if (file == juce::File())
+            return;
+    }
+    if (!replace_file_safely(file, session.configuration().write()))
+    {
+        caption.show("The configuration file could not be saved");
+        return;
+    }
+    current = file;
+    has_file = true;
+    caption.show("The configuration file was saved successfully");
+}
