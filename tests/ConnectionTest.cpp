@@ -1,5 +1,7 @@
 #include "ConnectionFixture.h"
 
+#include "layout/ControlList.h"
+
 TEST_F(Connection, StartsWithThePromptAndConnectingFillsTheModel)
 {
     // The prompt covers the window with the ports listed and the default pair chosen.
@@ -68,6 +70,24 @@ TEST_F(Connection, EditsReachTheControllerOnlyWhileConnected)
     EXPECT_EQ(main->synchroniser()->states().count(SettingSync::CONFIRMED), SettingId::COUNT - 1);
     EXPECT_EQ(main->panel_view()->caption(),
               "Connected! 1 setting you changed is not yet on your ZELTA: Device menu, Send to ZELTA");
+}
+
+// Where the controller's knobs stand and which buttons are lit is known only
+// while it is connected: the picture shows none of it once the link is down.
+TEST_F(Connection, ThePictureShowsNothingLiveOnceTheLinkIsDown)
+{
+    ASSERT_TRUE(connect());
+    const auto* knob_5 = ControlList::get().find_analog(6);
+    const auto* button_7 = ControlList::get().find_digital(6);
+    auto* view = main->panel_view();
+    controller->move_analog(6, 127);
+    controller->press_button(6);
+    ASSERT_TRUE(pump_until([&] { return view->position(knob_5) == 1.0f && view->lit(button_7); }));
+
+    main->disconnect();
+    ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
+    EXPECT_FLOAT_EQ(view->position(knob_5), -1.0f);
+    EXPECT_FALSE(view->lit(button_7));
 }
 
 TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)

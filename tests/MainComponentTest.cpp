@@ -1,5 +1,8 @@
+#include "app/LivePicture.h"
 #include "app/MainWindow.h"
 #include "chrome/Palette.h"
+#include "device/SystemMIDIPorts.h"
+#include "layout/ControlList.h"
 
 #include <gtest/gtest.h>
 
@@ -109,4 +112,48 @@ TEST(MainComponent, CaptionTimerRunsOnTheMessageLoop)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_FALSE(component.caption_running());
     EXPECT_TRUE(component.panel_view()->caption().isEmpty());
+}
+
+// The controller's messages move the picture, without a window around it. With
+// Follow Hardware the control moved is selected, but not while a dialog is up;
+// the choice is kept in the port memory.
+TEST(LivePicture, MovesThePictureAndFollowsTheHardwareUnlessADialogIsUp)
+{
+    EditorSession session(std::make_shared<SystemMIDIPorts>());
+    EditorComponent picture(nullptr);
+    PanelComponent panel;
+    StatusCaption caption(picture);
+    bool dialog = false;
+    LivePicture live(session, picture, panel, caption, [&] { return dialog; });
+    auto& model = session.configuration();
+    model.analog(5)->set_number(20);  // "Knob 6"
+    model.digital(3)->set_mode(NOTE); // "Button 4"
+    model.digital(3)->set_number(36);
+    model.digital(3)->set_on_value(100);
+    const auto& layout = ControlList::get();
+    const auto* slider_1 = layout.find_analog(0);
+    const auto* knob_6 = layout.find_analog(5);
+    const auto* button_4 = layout.find_digital(3);
+    picture.select_analog(0);
+
+    live.on_cc(1, 20, 127);
+    EXPECT_FLOAT_EQ(picture.position(knob_6), 1.0f);
+    EXPECT_EQ(picture.selected(), slider_1) << "selected without Follow Hardware";
+
+    PortMemory memory;
+    live.remember_in(memory);
+    live.set_follow_hardware(true);
+    EXPECT_TRUE(memory.follow_hardware());
+    dialog = true;
+    live.on_note_on(1, 36, 100);
+    EXPECT_TRUE(picture.lit(button_4));
+    EXPECT_EQ(picture.selected(), slider_1) << "selected under a dialog";
+
+    dialog = false;
+    live.on_note_off(1, 36, 0);
+    EXPECT_FALSE(picture.lit(button_4));
+    EXPECT_EQ(picture.selected(), button_4);
+    live.on_cc(1, 20, 0);
+    EXPECT_FLOAT_EQ(picture.position(knob_6), 0.0f);
+    EXPECT_EQ(picture.selected(), knob_6);
 }

@@ -4,8 +4,6 @@
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
-#include "model/MessageOrigin.h"
-#include "resources/Picture.h"
 #include "session/DiffTexts.h"
 #include "session/SyncTexts.h"
 
@@ -17,6 +15,9 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , panel(std::make_unique<PanelComponent>())
     , status(std::make_unique<StatusCaption>(*editor))
     , marks(std::make_unique<PictureMarks>(*session, *editor, *panel))
+    , connection(std::make_unique<ConnectionPrompt>(*session, *status))
+    , live(std::make_unique<LivePicture>(*session, *editor, *panel, *status,
+                                         [this] { return dialog_showing(); }))
     , files(std::make_unique<FileCommands>(*session, *this, *status,
                                            [this]
                                            {
@@ -25,10 +26,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
                                            }))
     , edits(std::make_unique<EditCommands>(*session, *status))
     , commands(std::make_unique<CommandTable>(make_commands()))
-    , ports(std::make_unique<MIDIComponent>(this))
     , about_box(std::make_unique<AboutComponent>(this))
-    , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
-    , connect_dialog(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), ports_frame.get()))
     , about_dialog(std::make_unique<DialogComponent>(about_box.get()))
     , send_box(std::make_unique<ConfirmComponent>("Send", "Cancel"))
     , send_frame(std::make_unique<HeadedContainer>("SEND TO ZELTA", send_box.get(), false, true))
@@ -42,7 +40,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     editor->select_analog(0);
     addAndMakeVisible(editor.get());
     addAndMakeVisible(panel.get());
-    addChildComponent(connect_dialog.get());
+    addChildComponent(connection->dialog());
     addChildComponent(about_dialog.get());
     addChildComponent(send_dialog.get());
     addChildComponent(bulk_dialog.get());
@@ -80,7 +78,7 @@ void MainComponent::resized()
     const int ih = editor->image_height();
     editor->setBounds(6, 6, iw, ih);
     panel->setBounds(6, ih + 12, iw, getHeight() - ih - 18);
-    connect_dialog->setBounds(getLocalBounds());
+    connection->dialog()->setBounds(getLocalBounds());
     about_dialog->setBounds(getLocalBounds());
     send_dialog->setBounds(getLocalBounds());
     bulk_dialog->setBounds(getLocalBounds());
@@ -107,180 +105,36 @@ void MainComponent::on_select_digital(int id)
     marks->show_notes();
 }
 
-void MainComponent::on_cc(int channel, int number, int value)
-{
-    route(channel, CC, number, value, false);
-}
-
-void MainComponent::on_note_on(int channel, int number, int value)
-{
-    route(channel, NOTE, number, value, false);
-}
-
-void MainComponent::on_note_off(int channel, int number, int value)
-{
-    route(channel, NOTE, number, value, true);
-}
-
-// The monitor names analog controls and buttons' on values; the picture also
-// shows a button let go.
-void MainComponent::route(int channel, Mode mode, int number, int value, bool note_off)
-{
-    const auto origin = MessageOrigin::find(session->configuration(), channel, mode, number, value, note_off);
-    const auto& layout = ControlList::get();
-    const Control* control = nullptr;
-    if (origin.has_value())
-        control = origin->id.kind == SettingKind::ANALOG ? layout.find_analog(origin->id.index)
-                                                         : layout.find_digital(origin->id.index);
-    const bool analog = origin.has_value() && origin->id.kind == SettingKind::ANALOG;
-    if (control != nullptr && !note_off && (analog || origin->pressed))
-        panel->received(control->name().toUpperCase(), channel, mode, number, value);
-    panel->set_activity(true);
-    if (control == nullptr)
-        return;
-    if (analog)
-        editor->set_position(control, origin->position);
-    else
-        editor->set_lit(control, origin->pressed);
-    if (follow && control != editor->selected() && !panel->typing() && !dialog_showing())
-    {
-        if (analog)
-            editor->select_analog(control->id());
-        else
-            editor->select_digital(control->id());
-    }
-}
-
 bool MainComponent::dialog_showing() const
 {
-    return connect_dialog->isVisible() || about_dialog->isVisible() || send_dialog->isVisible() ||
+    return connection->dialog()->isVisible() || about_dialog->isVisible() || send_dialog->isVisible() ||
            bulk_dialog->isVisible();
-}
-
-void MainComponent::connect()
-{
-    connect_dialog->setVisible(true);
-    // The count of silent ticks starts afresh.
-    session->keep_alive().heard();
-    const auto inputs = session->link().inputs();
-    const auto outputs = session->link().outputs();
-    fill_port_lists(inputs, outputs, false);
-    if (auto_connect != nullptr)
-        auto_connect->watch(inputs, outputs);
-}
-
-// The pair chosen in the lists: with keep_choice the names chosen so far while
-// they are listed, else the open pair, else the default pair.
-void MainComponent::fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs,
-                                    bool keep_choice)
-{
-    int input = keep_choice ? inputs.indexOf(ports->chosen_input()) : -1;
-    int output = keep_choice ? outputs.indexOf(ports->chosen_output()) : -1;
-    if (input < 0 || output < 0)
-    {
-        input = session->link().current_input();
-        output = session->link().current_output();
-    }
-    if (input < 0 || output < 0)
-    {
-        input = session->link().default_input();
-        output = session->link().default_output();
-    }
-    ports->set(inputs, outputs, input, output);
 }
 
 void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
 {
-    auto_connect.reset();
-    port_memory = std::move(memory);
-    follow = port_memory->follow_hardware();
-    auto_connect = std::make_unique<AutoConnector>(session->link(), *port_memory, *this);
-    if (connect_dialog->isVisible())
-        auto_connect->watch(session->link().inputs(), session->link().outputs());
+    // The memory also keeps whether the picture follows the hardware.
+    live->remember_in(*memory);
+    connection->enable_auto_connect(std::move(memory));
 }
 
-void MainComponent::on_port_lists_changed(const juce::StringArray& inputs, const juce::StringArray& outputs)
-{
-    fill_port_lists(inputs, outputs, true);
-}
-
-bool MainComponent::on_auto_connect(int input_index, int output_index)
-{
-    return session->open(input_index, output_index);
-}
-
-juce::String MainComponent::connected_caption() const
-{
-    if (in_demo())
-        return "Connected! This is the ZELTA emulator built into the editor";
-    return auto_connect != nullptr && auto_connect->by_itself() ? "Connected! Found your ZELTA by itself"
-                                                                : "Connected!";
-}
-
-void MainComponent::try_demo()
-{
-    if (!demo_ports || (in_demo() && session->link().state() != DISCONNECTED))
-        return;
-    if (auto_connect != nullptr)
-        auto_connect->hold_off();
-    if (!in_demo())
-        demo_source = session->link().port_source();
-    session->use_ports(demo_ports());
-    session->open(0, 0);
-}
-
-void MainComponent::disconnect()
-{
-    // The user's own disconnection: no connection by itself until the user
-    // connects again.
-    if (auto_connect != nullptr)
-        auto_connect->stay_off();
-    session->close();
-}
-
+// The parts of the window hear of the link from here, in this order, rather
+// than as listeners of their own (the session tells its listeners last added
+// first). CONNECTED: the prompt hides and the caption says so, before the
+// synchroniser starts its pass. DISCONNECTED: the link is back on its own ports
+// and the automatic connection knows, the send question and the live picture go,
+// and the prompt comes back last, since the automatic connection may open a pair
+// from it at once.
 void MainComponent::on_link_state(MIDIState state)
 {
-    if (state == CONNECTED)
+    connection->on_link_state(state);
+    if (state == DISCONNECTED)
     {
-        connect_dialog->setVisible(false);
-        // The built-in emulator's ports are not remembered as the controller's.
-        if (auto_connect != nullptr)
-        {
-            if (!in_demo())
-                auto_connect->on_state(state);
-            auto_connect->stop_watching();
-        }
-        set_caption(connected_caption());
-    }
-    else if (state == DISCONNECTED)
-    {
-        if (in_demo())
-        {
-            session->use_ports(demo_source);
-            demo_source.reset();
-        }
-        if (auto_connect != nullptr)
-            auto_connect->on_state(state);
         // Nothing can be sent any more.
         send_dialog->setVisible(false);
-        editor->clear_live();
-        connect();
+        live->clear();
+        connection->connect();
     }
-}
-
-void MainComponent::on_midi_refresh()
-{
-    connect();
-}
-
-void MainComponent::on_midi_connect(int input_index, int output_index)
-{
-    if (input_index == session->link().current_input() && output_index == session->link().current_output())
-        return;
-    // The user's pick: no attempt by itself on these lists meanwhile.
-    if (auto_connect != nullptr)
-        auto_connect->hold_off();
-    session->open(input_index, output_index);
 }
 
 void MainComponent::globalFocusChanged(juce::Component*)
@@ -309,7 +163,7 @@ void MainComponent::on_sync_done(const SyncResult& result)
         compared(result);
         return;
     }
-    const auto text = SyncTexts::done(result, connected_caption(), files->name());
+    const auto text = SyncTexts::done(result, connection->connected_caption(), files->name());
     if (text.isNotEmpty())
         set_caption(text);
     else
@@ -357,7 +211,7 @@ CommandTable MainComponent::make_commands()
         {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
          'E', CMD, "Device", false, nullptr, [this] { send_all(); }, connected},
         {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
-         0, 0, "Help", false, nullptr, [this] { try_demo(); }, [this] { return demo_ports != nullptr; }},
+         0, 0, "Help", false, nullptr, [this] { try_demo(); }, [this] { return connection->has_demo(); }},
         // The menu says what an undo or redo would take back or do again.
         {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, "Edit", false, nullptr,
          [this] { undo_step(); }, [&history] { return history.can_undo(); }, nullptr,
@@ -526,13 +380,4 @@ void MainComponent::set_group_channel(ControlGroup group, int channel)
 void MainComponent::number_group(ControlGroup group, int first, int step)
 {
     edits->number_group(group, first, step);
-}
-
-void MainComponent::set_follow_hardware(bool follow_now)
-{
-    follow = follow_now;
-    if (port_memory != nullptr)
-        port_memory->set_follow_hardware(follow_now);
-    set_caption(follow_now ? "The picture now selects the control you move on your ZELTA"
-                           : "The picture no longer follows your ZELTA");
 }

@@ -1,17 +1,17 @@
 #pragma once
 
 #include "app/CommandTable.h"
+#include "app/ConnectionPrompt.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/FileDialog.h"
+#include "app/LivePicture.h"
 #include "app/PictureMarks.h"
 #include "app/StatusCaption.h"
 #include "chrome/AboutComponent.h"
 #include "chrome/ConfirmComponent.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
-#include "chrome/MIDIComponent.h"
-#include "device/AutoConnector.h"
 #include "session/EditorSession.h"
 #include "views/BulkEditor.h"
 #include "views/EditorComponent.h"
@@ -24,16 +24,15 @@
 
 // The window's content: owns the editor session and every view, lays them out,
 // shows what the session reports (the status caption over the panel picture, the
-// marks, the live picture, the monitor); the menu bar model and first command
-// target, which performs every command.
+// marks, the live picture, the monitor, the connect prompt, each through a part
+// of its own that it binds); the menu bar model and first command target, which
+// performs every command.
 class MainComponent : public juce::Component,
                       public juce::MenuBarModel,
                       public juce::ApplicationCommandTarget,
                       public EditorListener,
-                      public MIDIComponentListener,
                       public AboutComponentListener,
                       public SessionListener,
-                      public AutoConnectListener,
                       private juce::FocusChangeListener
 {
 public:
@@ -46,16 +45,16 @@ public:
     // From now on the editor finds the controller by itself whenever the prompt
     // shows, remembering the pair of ports it answered on in memory.
     void enable_auto_connect(std::unique_ptr<PortMemory> memory);
-    AutoConnector* auto_connector() { return auto_connect.get(); }
+    AutoConnector* auto_connector() { return connection->auto_connector(); }
 
     // Makes the ports of the controller emulator built into the program.
-    using DemoPorts = std::function<std::shared_ptr<MIDIPorts>()>;
+    using DemoPorts = ConnectionPrompt::DemoPorts;
     // With a built-in emulator, "Try Without a ZELTA" connects to it.
-    void set_demo(DemoPorts make_ports) { demo_ports = std::move(make_ports); }
+    void set_demo(DemoPorts make_ports) { connection->set_demo(std::move(make_ports)); }
     // Connects to the built-in emulator, leaving any controller; disconnecting
     // leaves it, and the prompt lists the system's ports again.
-    void try_demo();
-    bool in_demo() const { return demo_source != nullptr; }
+    void try_demo() { connection->try_demo(); }
+    bool in_demo() const { return connection->in_demo(); }
 
     // Decodes the pictures now rather than at the first paint.
     void prepare() { editor->prepare(); }
@@ -77,9 +76,9 @@ public:
 
     // Shows the connect prompt with the port lists read afresh and the open pair
     // (or else the default pair) chosen.
-    void connect();
+    void connect() { connection->connect(); }
     // Stops the watchdog and closes the ports; the prompt comes back.
-    void disconnect();
+    void disconnect() { connection->disconnect(); }
     // One tick of the keep-alive watchdog: a ping on each of the first two ticks
     // without a word from the controller (a ping or settings reply), and the link
     // dropped on the third.
@@ -93,8 +92,8 @@ public:
     Synchroniser* synchroniser() { return &session->synchroniser(); }
     EditorComponent* panel_view() { return editor.get(); }
     PanelComponent* control_panel() { return panel.get(); }
-    MIDIComponent* port_chooser() { return ports.get(); }
-    DialogComponent* connect_prompt() { return connect_dialog.get(); }
+    MIDIComponent* port_chooser() { return connection->port_chooser(); }
+    DialogComponent* connect_prompt() { return connection->dialog(); }
 
     // The menus: "File" and "Device", and where the menu bar is inside the window,
     // "Help" with the about command. Every item is a command item.
@@ -155,8 +154,8 @@ public:
     void number_group(ControlGroup group, int first, int step);
     // "Follow Hardware": a control moved on the controller is selected on the
     // picture, unless the user is typing into a field or a dialog is up.
-    void set_follow_hardware(bool follow);
-    bool follows_hardware() const { return follow; }
+    void set_follow_hardware(bool follow) { live->set_follow_hardware(follow); }
+    bool follows_hardware() const { return live->follows_hardware(); }
     const ConflictMap& conflict_map() const { return marks->conflicts(); }
 
     // Shows the about box, with the firmware text of the last controller, above
@@ -180,15 +179,21 @@ public:
     // The monitor shows the messages that match a control's settings (analog
     // controls first, then a button's on value) under the control's name, and every
     // one lights its lamp. Channels count from 1.
-    void on_cc(int channel, int number, int value) override;
-    void on_note_on(int channel, int number, int value) override;
-    void on_note_off(int channel, int number, int value) override;
+    void on_cc(int channel, int number, int value) override { live->on_cc(channel, number, value); }
+    void on_note_on(int channel, int number, int value) override { live->on_note_on(channel, number, value); }
+    void on_note_off(int channel, int number, int value) override
+    {
+        live->on_note_off(channel, number, value);
+    }
 
-    // The port chooser's buttons.
-    void on_midi_refresh() override;
+    // What the port chooser's buttons do.
+    void on_midi_refresh() { connection->on_midi_refresh(); }
     // Opens the chosen pair, unless it is the pair already open, and asks the
     // controller for every setting at once.
-    void on_midi_connect(int input_index, int output_index) override;
+    void on_midi_connect(int input_index, int output_index)
+    {
+        connection->on_midi_connect(input_index, output_index);
+    }
 
     // The synchroniser's reports: the progress in the caption's box, the outcome in
     // the caption.
@@ -197,39 +202,24 @@ public:
     void on_sync_differs(SettingId id) override;
     void on_committed(const CommitResult& result) override;
 
-    // The automatic connection's reports.
-    // The lists are shown afresh; the names chosen stay chosen while listed.
-    void on_port_lists_changed(const juce::StringArray& inputs, const juce::StringArray& outputs) override;
-    bool on_auto_connect(int input_index, int output_index) override;
-    void on_auto_gave_up() override {}
-
 private:
     CommandTable make_commands();
-    void route(int channel, Mode mode, int number, int value, bool note_off);
     void globalFocusChanged(juce::Component* focused) override;
     bool dialog_showing() const;
-    void fill_port_lists(const juce::StringArray& inputs, const juce::StringArray& outputs, bool keep_choice);
-    juce::String connected_caption() const;
     // The compare pass before sending ended.
     void compared(const SyncResult& result);
 
     std::unique_ptr<EditorSession> session;
-    std::unique_ptr<PortMemory> port_memory;
-    std::unique_ptr<AutoConnector> auto_connect;
-    DemoPorts demo_ports;
-    // The link's own ports while it is on the built-in emulator's.
-    std::shared_ptr<MIDIPorts> demo_source;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<StatusCaption> status;
     std::unique_ptr<PictureMarks> marks;
+    std::unique_ptr<ConnectionPrompt> connection;
+    std::unique_ptr<LivePicture> live;
     std::unique_ptr<FileCommands> files;
     std::unique_ptr<EditCommands> edits;
     std::unique_ptr<CommandTable> commands;
-    std::unique_ptr<MIDIComponent> ports;
     std::unique_ptr<AboutComponent> about_box;
-    std::unique_ptr<HeadedContainer> ports_frame;
-    std::unique_ptr<DialogComponent> connect_dialog;
     std::unique_ptr<DialogComponent> about_dialog;
     std::unique_ptr<ConfirmComponent> send_box;
     std::unique_ptr<HeadedContainer> send_frame;
@@ -237,7 +227,6 @@ private:
     std::unique_ptr<BulkEditor> bulk;
     std::unique_ptr<HeadedContainer> bulk_frame;
     std::unique_ptr<DialogComponent> bulk_dialog;
-    bool follow = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };
