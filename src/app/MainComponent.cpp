@@ -4,8 +4,6 @@
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
-#include "session/DiffTexts.h"
-#include "session/SyncTexts.h"
 
 MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>()) {}
 
@@ -25,12 +23,10 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
                                                marks->set_configured();
                                            }))
     , edits(std::make_unique<EditCommands>(*session, *status))
+    , device(std::make_unique<DeviceCommands>(*session, *status, *connection, *files))
     , commands(std::make_unique<CommandTable>(make_commands()))
     , about_box(std::make_unique<AboutComponent>(this))
     , about_dialog(std::make_unique<DialogComponent>(about_box.get()))
-    , send_box(std::make_unique<ConfirmComponent>("Send", "Cancel"))
-    , send_frame(std::make_unique<HeadedContainer>("SEND TO ZELTA", send_box.get(), false, true))
-    , send_dialog(std::make_unique<DialogComponent>(send_frame.get()))
     , bulk(std::make_unique<BulkEditor>())
     , bulk_frame(std::make_unique<HeadedContainer>("BULK EDIT", bulk.get(), false, true))
     , bulk_dialog(std::make_unique<DialogComponent>(bulk_frame.get()))
@@ -42,21 +38,13 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addAndMakeVisible(panel.get());
     addChildComponent(connection->dialog());
     addChildComponent(about_dialog.get());
-    addChildComponent(send_dialog.get());
+    addChildComponent(device->dialog());
     addChildComponent(bulk_dialog.get());
     bulk->on_channel = [this](ControlGroup group, int channel) { set_group_channel(group, channel); };
     bulk->on_number = [this](ControlGroup group, int first, int step) { number_group(group, first, step); };
     bulk->on_close = [this] { bulk_dialog->setVisible(false); };
     juce::Desktop::getInstance().addFocusChangeListener(this);
     session->add_listener(this);
-    send_box->on_answer = [this](bool send)
-    {
-        send_dialog->setVisible(false);
-        if (send)
-            send_now();
-        else
-            set_caption("Nothing was sent to your ZELTA");
-    };
     connect();
 }
 
@@ -80,7 +68,7 @@ void MainComponent::resized()
     panel->setBounds(6, ih + 12, iw, getHeight() - ih - 18);
     connection->dialog()->setBounds(getLocalBounds());
     about_dialog->setBounds(getLocalBounds());
-    send_dialog->setBounds(getLocalBounds());
+    device->dialog()->setBounds(getLocalBounds());
     bulk_dialog->setBounds(getLocalBounds());
 }
 
@@ -107,7 +95,7 @@ void MainComponent::on_select_digital(int id)
 
 bool MainComponent::dialog_showing() const
 {
-    return connection->dialog()->isVisible() || about_dialog->isVisible() || send_dialog->isVisible() ||
+    return connection->dialog()->isVisible() || about_dialog->isVisible() || device->dialog()->isVisible() ||
            bulk_dialog->isVisible();
 }
 
@@ -130,8 +118,7 @@ void MainComponent::on_link_state(MIDIState state)
     connection->on_link_state(state);
     if (state == DISCONNECTED)
     {
-        // Nothing can be sent any more.
-        send_dialog->setVisible(false);
+        device->on_link_down();
         live->clear();
         connection->connect();
     }
@@ -141,45 +128,6 @@ void MainComponent::globalFocusChanged(juce::Component*)
 {
     // Typing into another field, or into the same one again, is a new step.
     session->history().break_step();
-}
-
-void MainComponent::on_sync_progress()
-{
-    const auto pass = session->synchroniser().pass();
-    if (pass == SyncPass::NONE)
-    {
-        // A pass cut short by the link going down leaves no bar behind.
-        status->clear_progress();
-        return;
-    }
-    const int done = session->synchroniser().done();
-    status->show_progress(SyncTexts::progress(pass, done), (float)done / (float)SettingId::COUNT);
-}
-
-void MainComponent::on_sync_done(const SyncResult& result)
-{
-    if (result.pass == SyncPass::COMPARE)
-    {
-        compared(result);
-        return;
-    }
-    const auto text = SyncTexts::done(result, connection->connected_caption(), files->name());
-    if (text.isNotEmpty())
-        set_caption(text);
-    else
-        status->clear();
-}
-
-void MainComponent::on_sync_differs(SettingId id)
-{
-    set_caption(SyncTexts::differs(id, session->configuration()));
-}
-
-void MainComponent::on_committed(const CommitResult& result)
-{
-    // Another command's caption stands.
-    if (result.outcome != CommitResult::Outcome::INTERRUPTED)
-        set_caption(SyncTexts::committed(result));
 }
 
 CommandTable MainComponent::make_commands()
@@ -203,13 +151,13 @@ CommandTable MainComponent::make_commands()
         {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, "Device",
          false, nullptr, [this] { disconnect(); }, connected},
         {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD,
-         "Device", false, nullptr, [this] { save_all(); }, connected},
+         "Device", false, nullptr, [this] { device->save_all(); }, connected},
         {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
-         "Device", false, nullptr, [this] { load_all(); }, connected},
+         "Device", false, nullptr, [this] { device->load_all(); }, connected},
         {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F',
-         CMD, "Device", false, nullptr, [this] { set_factory(); }, connected},
+         CMD, "Device", false, nullptr, [this] { device->set_factory(); }, connected},
         {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
-         'E', CMD, "Device", false, nullptr, [this] { send_all(); }, connected},
+         'E', CMD, "Device", false, nullptr, [this] { device->send_all(); }, connected},
         {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
          0, 0, "Help", false, nullptr, [this] { try_demo(); }, [this] { return connection->has_demo(); }},
         // The menu says what an undo or redo would take back or do again.
@@ -286,51 +234,6 @@ void MainComponent::load()
 void MainComponent::save(bool as)
 {
     files->save(as);
-}
-
-void MainComponent::save_all()
-{
-    if (session->link().state() != CONNECTED || session->memory_commit().running())
-        return;
-    status->show_progress("Saving to your ZELTA...", 0.0f);
-    session->commit();
-}
-
-void MainComponent::load_all()
-{
-    session->reload();
-}
-
-void MainComponent::set_factory()
-{
-    session->factory_reset();
-}
-
-void MainComponent::send_all()
-{
-    session->compare();
-}
-
-void MainComponent::compared(const SyncResult& result)
-{
-    const auto differences = session->differences(result);
-    if (!differences.has_value())
-        return;
-    const auto& diff = *differences;
-    if (diff.empty())
-    {
-        set_caption("Your ZELTA already holds every setting; nothing was sent");
-        return;
-    }
-    status->clear();
-    send_box->ask(DiffTexts::summary(diff), DiffTexts::lines(diff, "in the editor", "on your ZELTA"));
-    send_dialog->setVisible(true);
-    send_dialog->toFront(false);
-}
-
-void MainComponent::send_now()
-{
-    session->send_all();
 }
 
 void MainComponent::about()

@@ -2,6 +2,7 @@
 
 #include "app/CommandTable.h"
 #include "app/ConnectionPrompt.h"
+#include "app/DeviceCommands.h"
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/FileDialog.h"
@@ -9,7 +10,6 @@
 #include "app/PictureMarks.h"
 #include "app/StatusCaption.h"
 #include "chrome/AboutComponent.h"
-#include "chrome/ConfirmComponent.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/HeadedContainer.h"
 #include "session/EditorSession.h"
@@ -115,26 +115,15 @@ public:
     // remembered) to a file the user chooses, which is then remembered. A failed
     // write leaves the file as it was and says so in the caption.
     void save(bool as);
-    // Stores the editor's settings in the controller's memory and proves it by
-    // reading the memory back (MemoryCommit), showing the progress and then
-    // whether the memory holds them.
-    void save_all();
+    // The Device menu (see DeviceCommands).
+    void save_all() { device->save_all(); }
     MemoryCommit* memory_commit() { return &session->memory_commit(); }
-    // Tells the controller to reload its settings from its memory, and reads them;
-    // the caption says at the end whether every one was read.
-    void load_all();
-    // Tells the controller to return to its factory settings, and reads them.
-    void set_factory();
-    // "Send to ZELTA": reads what the controller holds first, without changing the
-    // model; when anything differs, the controls that would change are marked and
-    // a question lists them before anything is written. Nothing differs: says so
-    // and sends nothing.
-    void send_all();
-    // Sends every setting of the model to the controller, each confirmed by
-    // read-back, showing the progress and then what failed.
-    void send_now();
-    ConfirmComponent* send_question() { return send_box.get(); }
-    DialogComponent* send_prompt() { return send_dialog.get(); }
+    void load_all() { device->load_all(); }
+    void set_factory() { device->set_factory(); }
+    void send_all() { device->send_all(); }
+    void send_now() { device->send_now(); }
+    ConfirmComponent* send_question() { return device->question(); }
+    DialogComponent* send_prompt() { return device->dialog(); }
     // The Edit menu. Undo and redo take back or do again the user's last step
     // through the model, so the controller receives the values while connected.
     bool undo_step();
@@ -195,19 +184,10 @@ public:
         connection->on_midi_connect(input_index, output_index);
     }
 
-    // The synchroniser's reports: the progress in the caption's box, the outcome in
-    // the caption.
-    void on_sync_progress() override;
-    void on_sync_done(const SyncResult& result) override;
-    void on_sync_differs(SettingId id) override;
-    void on_committed(const CommitResult& result) override;
-
 private:
     CommandTable make_commands();
     void globalFocusChanged(juce::Component* focused) override;
     bool dialog_showing() const;
-    // The compare pass before sending ended.
-    void compared(const SyncResult& result);
 
     std::unique_ptr<EditorSession> session;
     std::unique_ptr<EditorComponent> editor;
@@ -218,12 +198,10 @@ private:
     std::unique_ptr<LivePicture> live;
     std::unique_ptr<FileCommands> files;
     std::unique_ptr<EditCommands> edits;
+    std::unique_ptr<DeviceCommands> device;
     std::unique_ptr<CommandTable> commands;
     std::unique_ptr<AboutComponent> about_box;
     std::unique_ptr<DialogComponent> about_dialog;
-    std::unique_ptr<ConfirmComponent> send_box;
-    std::unique_ptr<HeadedContainer> send_frame;
-    std::unique_ptr<DialogComponent> send_dialog;
     std::unique_ptr<BulkEditor> bulk;
     std::unique_ptr<HeadedContainer> bulk_frame;
     std::unique_ptr<DialogComponent> bulk_dialog;
