@@ -2,6 +2,7 @@
 // user drives it: real pointer and key events (xdotool) and screenshots. The host
 // answers what the emulator behind its ports received and what the screen shows.
 #include "HostProcess.h"
+#include "Waiting.h"
 #include "XSession.h"
 
 #include "chrome/AboutComponent.h"
@@ -250,14 +251,7 @@ protected:
     // patience of the suite.
     static bool eventually(const std::function<bool()>& condition, int timeout_ms = HostProcess::PATIENCE_MS)
     {
-        const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeout_ms;
-        while (!condition())
-        {
-            if (juce::Time::getMillisecondCounter() > deadline)
-                return false;
-            juce::Thread::sleep(20);
-        }
-        return true;
+        return ::eventually(condition, timeout_ms);
     }
 
     std::map<juce::String, juce::String> texts()

@@ -102,9 +102,59 @@ juce::Image XSession::grab(juce::Rectangle<int> area) const
     return picture;
 }
 
+std::vector<XSession::Shown> XSession::shown_windows() const
+{
+    std::vector<Shown> shown;
+    if (display == nullptr)
+        return shown;
+    // Without a window manager the program's windows and its menus are children of
+    // the root, listed bottom to top.
+    ::Window root = 0, parent = 0;
+    ::Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return shown;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(display, children[i], &attributes) == 0 ||
+            attributes.map_state != IsViewable)
+            continue;
+        Shown window;
+        window.bounds = {attributes.x, attributes.y, attributes.width, attributes.height};
+        XTextProperty name;
+        if (XGetWMName(display, children[i], &name) != 0)
+        {
+            char** list = nullptr;
+            int strings = 0;
+            if (Xutf8TextPropertyToTextList(display, &name, &list, &strings) >= Success && strings > 0)
+                window.title = juce::String::fromUTF8(list[0]);
+            if (list != nullptr)
+                XFreeStringList(list);
+            XFree(name.value);
+        }
+        shown.push_back(window);
+    }
+    if (children != nullptr)
+        XFree(children);
+    return shown;
+}
+
+juce::Rectangle<int> XSession::window_bounds(const juce::String& title) const
+{
+    for (const auto& window : shown_windows())
+        if (window.title == title)
+            return window.bounds;
+    return {};
+}
+
 void XSession::keep(const juce::Image& picture, const juce::String& name)
 {
-    const juce::File folder(ZELTA_E2E_SCREENS);
+    keep(picture, name, juce::File(ZELTA_E2E_SCREENS));
+}
+
+void XSession::keep(const juce::Image& picture, const juce::String& name, const juce::File& folder)
+{
     folder.createDirectory();
     const auto file = folder.getChildFile(name + ".png");
     file.deleteFile();

@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 // The X display as a user meets it: real pointer and key events sent with
 // xdotool, and screenshots read back from the server.
 class XSession
@@ -33,9 +35,21 @@ public:
     // What the screen shows in the area, as an opaque picture.
     juce::Image grab(juce::Rectangle<int> area) const;
 
+    // A window the screen shows: a top-level one, or a menu of one.
+    struct Shown
+    {
+        juce::String title;
+        juce::Rectangle<int> bounds;
+    };
+    // Every window the screen shows now, bottom to top.
+    std::vector<Shown> shown_windows() const;
+    // Where the screen shows the window of that title; empty when it shows none.
+    juce::Rectangle<int> window_bounds(const juce::String& title) const;
+
     // Keeps a picture as NAME.png in the folder of screenshots beside the test
-    // binaries, for people to look at.
+    // binaries, or in the folder given, for people to look at.
     static void keep(const juce::Image& picture, const juce::String& name);
+    static void keep(const juce::Image& picture, const juce::String& name, const juce::File& folder);
 
 private:
     static bool xdotool(const juce::StringArray& arguments);

@@ -91,16 +91,21 @@ juce::String hex(const std::vector<juce::uint8>& bytes)
     return juce::String::toHexString(bytes.data(), (int)bytes.size()).toUpperCase();
 }
 
-juce::StringArray emulator_received()
+juce::StringArray received_in(const juce::File& log)
 {
-    const char* path = std::getenv("ZELTA_EMULATOR_LOG");
     juce::StringArray received;
-    if (path == nullptr)
-        return received;
-    for (const auto& line : juce::StringArray::fromLines(juce::File(path).loadFileAsString()))
+    for (const auto& line : juce::StringArray::fromLines(log.loadFileAsString()))
         if (line.startsWith("received "))
             received.add(line.fromFirstOccurrenceOf("received ", false, false).trim());
     return received;
+}
+
+juce::StringArray emulator_received()
+{
+    const char* path = std::getenv("ZELTA_EMULATOR_LOG");
+    if (path == nullptr)
+        return {};
+    return received_in(juce::File(path));
 }
 
 juce::StringArray dumped_sysex(const juce::String& aseqdump_output)

@@ -44,7 +44,9 @@ std::string output_address(const juce::String& name);
 juce::String hex(const juce::MidiMessage& message);
 juce::String hex(const std::vector<juce::uint8>& bytes);
 
-// Every message the running emulator logged as received, in order, in hex.
+// Every message an emulator logged as received into that log, in order, in hex.
+juce::StringArray received_in(const juce::File& log);
+// The same of the emulator whose log ZELTA_EMULATOR_LOG names.
 juce::StringArray emulator_received();
 
 // The system-exclusive messages aseqdump printed, in order, in hex.

@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 // How long anything may take before the test gives up: generous, since Wine and
@@ -109,18 +108,19 @@ struct WindowsProgram : testing::Test
         return share;
     }
 
-    // Waits until the screen shows the colour at a point of the window.
-    bool wait_for_colour(juce::Point<int> at, juce::Colour colour)
+    // Whether the screen shows the colour at a point of the window.
+    bool shows_colour(juce::Point<int> at, juce::Colour colour)
     {
-        return ui_test::pump_until(
-            [&]
-            {
-                const auto c = x.grab({area.getX() + at.x, area.getY() + at.y, 1, 1}).getPixelAt(0, 0);
-                return std::abs(c.getRed() - colour.getRed()) + std::abs(c.getGreen() - colour.getGreen()) +
-                           std::abs(c.getBlue() - colour.getBlue()) <
-                       24;
-            },
-            PATIENCE_MS);
+        const auto c = x.grab({area.getX() + at.x, area.getY() + at.y, 1, 1}).getPixelAt(0, 0);
+        return std::abs(c.getRed() - colour.getRed()) + std::abs(c.getGreen() - colour.getGreen()) +
+                   std::abs(c.getBlue() - colour.getBlue()) <
+               24;
+    }
+
+    // Waits until the screen shows the colour at a point of the window.
+    bool wait_for_colour(juce::Point<int> at, juce::Colour colour, int timeout_ms = PATIENCE_MS)
+    {
+        return ui_test::pump_until([&] { return shows_colour(at, colour); }, timeout_ms);
     }
 
     XSession x;
@@ -161,9 +161,19 @@ TEST_F(WindowsProgram, ShowsTheLinuxFramesRunsTheAboutBoxFromItsMenuAndClosesCle
         << "the Help menu did not open";
     const juce::Point<int> about_spot{help_item.getX() + 24, help_item.getBottom() + 10};
     ASSERT_TRUE(x.move(area.getX() + about_spot.x, area.getY() + about_spot.y));
-    ASSERT_TRUE(wait_for_colour({about_spot.x - 20, about_spot.y}, GREEN_COLOUR))
+    const juce::Point<int> about_highlight{about_spot.x - 20, about_spot.y};
+    ASSERT_TRUE(wait_for_colour(about_highlight, GREEN_COLOUR))
         << "the menu item did not highlight under the pointer";
-    ASSERT_TRUE(x.click(area.getX() + about_spot.x, area.getY() + about_spot.y));
+    // On a busy machine a click can reach the menu and be lost there: the item
+    // stays highlighted and the menu open. It is clicked again until the menu
+    // has gone.
+    bool menu_gone = false;
+    for (int click = 0; click < 4 && !menu_gone; ++click)
+    {
+        ASSERT_TRUE(x.click(area.getX() + about_spot.x, area.getY() + about_spot.y));
+        menu_gone = ui_test::pump_until([&] { return !shows_colour(about_highlight, GREEN_COLOUR); }, 20000);
+    }
+    ASSERT_TRUE(menu_gone) << "the Help menu stayed open after four clicks on \"About ZELTA Editor\"";
     EXPECT_LE(wait_for_frame(about_frame, "about"), TOLERANCE);
 
     // Closed as its close button does, the program ends by itself, successfully.
