@@ -25,11 +25,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , edits(std::make_unique<EditCommands>(*session, *status))
     , device(std::make_unique<DeviceCommands>(*session, *status, *connection, *files))
     , commands(std::make_unique<CommandTable>(make_commands()))
-    , about_box(std::make_unique<AboutComponent>(this))
-    , about_dialog(std::make_unique<DialogComponent>(about_box.get()))
-    , bulk(std::make_unique<BulkEditor>())
-    , bulk_frame(std::make_unique<HeadedContainer>("BULK EDIT", bulk.get(), false, true))
-    , bulk_dialog(std::make_unique<DialogComponent>(bulk_frame.get()))
+    , about_dialog(std::make_unique<AboutDialog>(*session, *connection))
+    , bulk_dialog(std::make_unique<BulkDialog>(*edits))
 {
     // It fills every pixel it owns, so nothing under it is painted.
     setOpaque(true);
@@ -37,12 +34,9 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addAndMakeVisible(editor.get());
     addAndMakeVisible(panel.get());
     addChildComponent(connection->dialog());
-    addChildComponent(about_dialog.get());
+    addChildComponent(about_dialog->component());
     addChildComponent(device->dialog());
-    addChildComponent(bulk_dialog.get());
-    bulk->on_channel = [this](ControlGroup group, int channel) { set_group_channel(group, channel); };
-    bulk->on_number = [this](ControlGroup group, int first, int step) { number_group(group, first, step); };
-    bulk->on_close = [this] { bulk_dialog->setVisible(false); };
+    addChildComponent(bulk_dialog->component());
     juce::Desktop::getInstance().addFocusChangeListener(this);
     session->add_listener(this);
     connect();
@@ -67,9 +61,9 @@ void MainComponent::resized()
     editor->setBounds(6, 6, iw, ih);
     panel->setBounds(6, ih + 12, iw, getHeight() - ih - 18);
     connection->dialog()->setBounds(getLocalBounds());
-    about_dialog->setBounds(getLocalBounds());
+    about_dialog->component()->setBounds(getLocalBounds());
     device->dialog()->setBounds(getLocalBounds());
-    bulk_dialog->setBounds(getLocalBounds());
+    bulk_dialog->component()->setBounds(getLocalBounds());
 }
 
 void MainComponent::set_caption(const juce::String& text)
@@ -95,8 +89,8 @@ void MainComponent::on_select_digital(int id)
 
 bool MainComponent::dialog_showing() const
 {
-    return connection->dialog()->isVisible() || about_dialog->isVisible() || device->dialog()->isVisible() ||
-           bulk_dialog->isVisible();
+    return connection->dialog()->isVisible() || about_dialog->component()->isVisible() ||
+           device->dialog()->isVisible() || bulk_dialog->component()->isVisible();
 }
 
 void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)
@@ -236,18 +230,6 @@ void MainComponent::save(bool as)
     files->save(as);
 }
 
-void MainComponent::about()
-{
-    about_box->setFirmware(in_demo() ? session->link().version() + " (built-in emulator)"
-                                     : session->link().version());
-    about_dialog->setVisible(true);
-}
-
-void MainComponent::on_about_closed()
-{
-    about_dialog->setVisible(false);
-}
-
 bool MainComponent::undo_step()
 {
     return edits->undo();
@@ -266,21 +248,4 @@ void MainComponent::copy_settings()
 void MainComponent::paste_settings()
 {
     edits->paste(editor->selected());
-}
-
-void MainComponent::bulk_edit()
-{
-    bulk_dialog->setVisible(true);
-    bulk_dialog->toFront(false);
-    bulk->start();
-}
-
-void MainComponent::set_group_channel(ControlGroup group, int channel)
-{
-    edits->set_group_channel(group, channel);
-}
-
-void MainComponent::number_group(ControlGroup group, int first, int step)
-{
-    edits->number_group(group, first, step);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/AboutDialog.h"
+#include "app/BulkDialog.h"
 #include "app/CommandTable.h"
 #include "app/ConnectionPrompt.h"
 #include "app/DeviceCommands.h"
@@ -9,11 +11,8 @@
 #include "app/LivePicture.h"
 #include "app/PictureMarks.h"
 #include "app/StatusCaption.h"
-#include "chrome/AboutComponent.h"
 #include "chrome/DialogComponent.h"
-#include "chrome/HeadedContainer.h"
 #include "session/EditorSession.h"
-#include "views/BulkEditor.h"
 #include "views/EditorComponent.h"
 #include "views/PanelComponent.h"
 
@@ -31,7 +30,6 @@ class MainComponent : public juce::Component,
                       public juce::MenuBarModel,
                       public juce::ApplicationCommandTarget,
                       public EditorListener,
-                      public AboutComponentListener,
                       public SessionListener,
                       private juce::FocusChangeListener
 {
@@ -135,12 +133,12 @@ public:
     // other kind (the caption says so).
     void paste_settings();
     // Shows the bulk edits' dialog.
-    void bulk_edit();
-    BulkEditor* bulk_editor() { return bulk.get(); }
-    DialogComponent* bulk_prompt() { return bulk_dialog.get(); }
+    void bulk_edit() { bulk_dialog->show(); }
+    BulkEditor* bulk_editor() { return bulk_dialog->editor(); }
+    DialogComponent* bulk_prompt() { return bulk_dialog->component(); }
     // Sets the channel of, or numbers, a group of controls as one step.
-    void set_group_channel(ControlGroup group, int channel);
-    void number_group(ControlGroup group, int first, int step);
+    void set_group_channel(ControlGroup group, int channel) { edits->set_group_channel(group, channel); }
+    void number_group(ControlGroup group, int first, int step) { edits->number_group(group, first, step); }
     // "Follow Hardware": a control moved on the controller is selected on the
     // picture, unless the user is typing into a field or a dialog is up.
     void set_follow_hardware(bool follow) { live->set_follow_hardware(follow); }
@@ -149,14 +147,14 @@ public:
 
     // Shows the about box, with the firmware text of the last controller, above
     // everything else.
-    void about();
-    void on_about_closed() override;
+    void about() { about_dialog->show(); }
+    void on_about_closed() { about_dialog->close(); }
 
     // Replaces the platform's file dialog (tests answer it themselves).
     void set_file_dialog(std::unique_ptr<FileDialog> dialog);
     const juce::File* remembered_file() const { return files->remembered(); }
-    AboutComponent* about_component() { return about_box.get(); }
-    DialogComponent* about_prompt() { return about_dialog.get(); }
+    AboutComponent* about_component() { return about_dialog->box(); }
+    DialogComponent* about_prompt() { return about_dialog->component(); }
 
     // A control selected on the panel view opens its editor on the control panel.
     void on_select_analog(int id) override;
@@ -200,11 +198,8 @@ private:
     std::unique_ptr<EditCommands> edits;
     std::unique_ptr<DeviceCommands> device;
     std::unique_ptr<CommandTable> commands;
-    std::unique_ptr<AboutComponent> about_box;
-    std::unique_ptr<DialogComponent> about_dialog;
-    std::unique_ptr<BulkEditor> bulk;
-    std::unique_ptr<HeadedContainer> bulk_frame;
-    std::unique_ptr<DialogComponent> bulk_dialog;
+    std::unique_ptr<AboutDialog> about_dialog;
+    std::unique_ptr<BulkDialog> bulk_dialog;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

@@ -58,9 +58,14 @@ const juce::String HANDSHAKE = "F0 00 21 13 01 00 F7";
 const juce::String LAST_QUERY = "F0 00 21 13 01 0A 17 F7";
 const juce::String KNOB_1_SETTINGS = "F0 00 21 13 01 07 03 ";
 
+juce::File results_folder();
+
+// Said in the test's output and kept with the screenshots: ctest shows a passing
+// test's output to nobody.
 void note(const juce::String& text)
 {
     std::cout << "note: " << text << std::endl;
+    results_folder().getChildFile("program-notes.txt").appendText(text + "\n");
 }
 
 juce::File results_folder()
