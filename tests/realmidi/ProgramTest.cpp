@@ -367,17 +367,26 @@ TEST_F(Program, FindsTheEmulatorDisconnectsConnectsByHandAndSendsAnEdit)
     // selected, and a digit typed there reaches the emulator. Each attempt types
     // another channel, so that it changes the field whatever an attempt before it
     // left there. When the machine is so busy that the keep-alive drops the link
-    // meanwhile (the prompt comes back), the program is connected again first.
+    // meanwhile (the prompt comes back), it connects again first.
     int attempt = 0;
     const bool typed = retried(
         "typing a channel for Knob 1", 4,
         [&]() -> juce::String
         {
             const int channel = 7 + attempt++;
+            // The ports are still there, so the automatic connection opens them
+            // again by itself soon after a drop; only when it does not, the
+            // emulator is chosen by hand, each try only while the prompt shows.
             if (prompt_showing())
             {
-                note("the keep-alive dropped the link; connecting again");
-                if (!retried("connecting again", 3, by_hand))
+                note("the keep-alive dropped the link; waiting for the automatic connection");
+                const auto again = [this]
+                {
+                    if (eventually([this] { return !prompt_showing(); }, 3 * KEY_PATIENCE_MS))
+                        return juce::String();
+                    return connect_by_hand();
+                };
+                if (!retried("connecting again", 3, again))
                     return "the program could not be connected again";
             }
             click(KNOB_1);
