@@ -87,7 +87,7 @@ host()
         vm)
             local started=$SECONDS
             local status=0
-            ALSA_VM_XVFB=1 ALSA_VM_RW="$out" ALSA_VM_TIMEOUT=${ALSA_VM_TIMEOUT:-1000} \
+            ALSA_VM_XVFB=1 ALSA_VM_RW="$out" ALSA_VM_TIMEOUT=${ALSA_VM_TIMEOUT:-1500} \
                 bash "$RUNNER" "$SELF" --guest "$build" "$out" "$@" || status=$?
             echo "real-MIDI suite: the virtual machine ran for $((SECONDS - started)) s"
             return $status
