@@ -1,0 +1,113 @@
+// A mouse user's session must look exactly as it always did, whatever the
+// keyboard and screen-reader support adds: the window is compared pixel for pixel
+// with pictures of the same session taken before that support existed.
+#include "ConnectionFixture.h"
+
+namespace
+{
+// Where the pictures of the session are kept; ZELTA_WRITE_LOOK=1 writes them
+// instead of comparing (only ever from a build that predates a change of look).
+juce::File look_file(const juce::String& name)
+{
+    return juce::File(ZELTA_TEST_DATA).getChildFile(name + ".png");
+}
+
+// Carets blink on a timer; the pictures are taken without them.
+void hide_carets(juce::Component& parent)
+{
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* field = dynamic_cast<juce::TextEditor*>(child))
+            field->setCaretVisible(false);
+        hide_carets(*child);
+    }
+}
+
+testing::AssertionResult looks_as_before(juce::Component& window, const juce::String& name)
+{
+    hide_carets(window);
+    const auto shot = window.createComponentSnapshot(window.getLocalBounds(), false);
+    const auto file = look_file(name);
+    if (juce::SystemStats::getEnvironmentVariable("ZELTA_WRITE_LOOK", {}) == "1")
+    {
+        file.deleteFile();
+        juce::FileOutputStream out(file);
+        juce::PNGImageFormat().writeImageToStream(shot, out);
+        return testing::AssertionSuccess() << "written";
+    }
+    const auto before = juce::ImageFileFormat::loadFrom(file);
+    if (!before.isValid())
+        return testing::AssertionFailure() << "no picture " << file.getFullPathName();
+    if (before.getBounds() != shot.getBounds())
+        return testing::AssertionFailure() << name << ": size " << shot.getBounds().toString();
+    int differing = 0;
+    juce::Point<int> first;
+    for (int y = 0; y < shot.getHeight(); ++y)
+        for (int x = 0; x < shot.getWidth(); ++x)
+            if (shot.getPixelAt(x, y) != before.getPixelAt(x, y) && differing++ == 0)
+                first = {x, y};
+    if (differing == 0)
+        return testing::AssertionSuccess();
+    const auto kept =
+        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(name + "-now.png");
+    kept.deleteFile();
+    juce::FileOutputStream out(kept);
+    juce::PNGImageFormat().writeImageToStream(shot, out);
+    return testing::AssertionFailure() << name << ": " << differing << " pixels differ, the first at "
+                                       << first.toString() << "; now: " << kept.getFullPathName();
+}
+
+// Lets the caption's life run to its end at once.
+void end_caption(MainComponent& main)
+{
+    for (int n = 0; n < 100 && (main.caption_running() || main.panel_view()->caption().isNotEmpty()); ++n)
+    {
+        main.on_caption_timer();
+        pump(1);
+    }
+}
+} // namespace
+
+class MouseLook : public connection_test::Connection
+{
+};
+
+// The window at start with the connect prompt, then connected with Knob 6 clicked
+// and its channel and range typed.
+TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
+{
+    if (!xdotool_reaches_windows())
+        GTEST_SKIP() << "the pictures are those of the Linux build";
+    Host host(*main, main->ideal_width(), main->ideal_height());
+    main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
+    pump(100);
+    EXPECT_TRUE(looks_as_before(*main, "mouse-start"));
+
+    ASSERT_TRUE(connect());
+    // The pass ends with a caption that fades.
+    ASSERT_TRUE(pump_until([this] { return !prompt_shown() && main->caption_running(); }, 20000));
+    end_caption(*main);
+    const auto* knob = ControlList::get().find_analog(5);
+    ASSERT_NE(knob, nullptr);
+    click_at(*main->panel_view(), knob->image_rectangle().getCentre());
+    ASSERT_EQ(main->panel_view()->selected(), knob);
+    auto* channel = find<juce::TextEditor>(*main->control_panel(), "MIDI_CHANNEL");
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(pump_until([channel] { return channel->hasKeyboardFocus(false); }));
+    type(*channel, "12");
+    auto* maximum = find<juce::TextEditor>(*main->control_panel(), "MAX_VALUE");
+    click(*maximum);
+    type(*maximum, "64");
+    // The edits are on the controller once they are read back: the picture's
+    // mark goes.
+    ASSERT_TRUE(pump_until(
+        [this, knob]
+        {
+            return main->configuration()->analog(5)->max_value() == 64 &&
+                   main->panel_view()->mark(knob) == ControlMark::NONE &&
+                   controller->current(Kind::ANALOG, 5).channel == 11;
+        },
+        20000));
+    end_caption(*main);
+    EXPECT_TRUE(looks_as_before(*main, "mouse-edited"));
+}
