@@ -122,7 +122,8 @@ TEST(LivePicture, MovesThePictureAndFollowsTheHardwareUnlessADialogIsUp)
     EditorSession session(std::make_shared<SystemMIDIPorts>());
     EditorComponent picture(nullptr);
     PanelComponent panel;
-    StatusCaption caption(picture);
+    Announcer announcer;
+    StatusCaption caption(picture, announcer);
     bool dialog = false;
     LivePicture live(session, picture, panel, caption, [&] { return dialog; });
     auto& model = session.configuration();

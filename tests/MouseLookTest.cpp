@@ -85,7 +85,12 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
 
     ASSERT_TRUE(connect());
     // The pass ends with a caption that fades.
-    ASSERT_TRUE(pump_until([this] { return !prompt_shown() && main->caption_running(); }, 20000));
+    ASSERT_TRUE(pump_until(
+        [this] {
+            return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE &&
+                   main->caption_running();
+        },
+        20000));
     end_caption(*main);
     const auto* knob = ControlList::get().find_analog(5);
     ASSERT_NE(knob, nullptr);

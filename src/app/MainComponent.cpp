@@ -9,9 +9,10 @@ MainComponent::MainComponent() : MainComponent(std::make_shared<SystemMIDIPorts>
 
 MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     : session(std::make_unique<EditorSession>(std::move(midi_ports)))
+    , announcer(std::make_unique<Announcer>())
     , editor(std::make_unique<EditorComponent>(this))
     , panel(std::make_unique<PanelComponent>())
-    , status(std::make_unique<StatusCaption>(*editor))
+    , status(std::make_unique<StatusCaption>(*editor, *announcer))
     , marks(std::make_unique<PictureMarks>(*session, *editor, *panel))
     , connection(std::make_unique<ConnectionPrompt>(*session, *status))
     , live(std::make_unique<LivePicture>(*session, *editor, *panel, *status,
@@ -27,9 +28,22 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , commands(std::make_unique<CommandTable>(make_commands()))
     , about_dialog(std::make_unique<AboutDialog>(*session, *connection))
     , bulk_dialog(std::make_unique<BulkDialog>(*edits))
+    , narrator(std::make_unique<Narrator>(*session, *editor, *announcer))
+    , focus_ring(std::make_unique<FocusRing>(*this))
 {
     // It fills every pixel it owns, so nothing under it is painted.
     setOpaque(true);
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+    editor->on_enter = [this] { panel->focus_first_field(); };
+    panel->on_escape = [this]
+    {
+        FocusRing::key_moved();
+        editor->grabKeyboardFocus();
+    };
+    connection->dialog()->setTitle("Connect to a ZELTA");
+    about_dialog->component()->setTitle("About ZELTA Editor");
+    device->dialog()->setTitle("Send to ZELTA");
+    bulk_dialog->component()->setTitle("Bulk edit");
     editor->select_analog(0);
     addAndMakeVisible(editor.get());
     addAndMakeVisible(panel.get());
@@ -75,22 +89,53 @@ void MainComponent::on_select_analog(int id)
 {
     panel->settle_typing();
     session->history().break_step();
-    panel->edit(id, session->configuration().analog(id));
+    panel->edit(id, session->configuration().analog(id), !editor->selecting_by_keys());
     marks->show_notes();
+    if (const auto* control = editor->selected())
+        narrator->selected(*control);
 }
 
 void MainComponent::on_select_digital(int id)
 {
     panel->settle_typing();
     session->history().break_step();
-    panel->edit(id, session->configuration().digital(id), session->configuration().led(id));
+    panel->edit(id, session->configuration().digital(id), session->configuration().led(id),
+                !editor->selecting_by_keys());
     marks->show_notes();
+    if (const auto* control = editor->selected())
+        narrator->selected(*control);
 }
 
 bool MainComponent::dialog_showing() const
 {
-    return connection->dialog()->isVisible() || about_dialog->component()->isVisible() ||
-           device->dialog()->isVisible() || bulk_dialog->component()->isVisible();
+    return open_dialog() != nullptr;
+}
+
+// The dialog shown last is in front.
+juce::Component* MainComponent::open_dialog() const
+{
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent(i);
+        if (child->isVisible() && (child == connection->dialog() || child == about_dialog->component() ||
+                                   child == device->dialog() || child == bulk_dialog->component()))
+            return child;
+    }
+    return nullptr;
+}
+
+std::unique_ptr<juce::ComponentTraverser> MainComponent::createKeyboardFocusTraverser()
+{
+    return std::make_unique<FocusOrder>(*this, *editor, [this] { return open_dialog(); });
+}
+
+void MainComponent::take_focus_from_window()
+{
+    FocusRing::key_moved();
+    if (auto* dialog = open_dialog())
+        dialog->grabKeyboardFocus();
+    else
+        editor->grabKeyboardFocus();
 }
 
 void MainComponent::enable_auto_connect(std::unique_ptr<PortMemory> memory)

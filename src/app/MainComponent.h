@@ -8,10 +8,14 @@
 #include "app/EditCommands.h"
 #include "app/FileCommands.h"
 #include "app/FileDialog.h"
+#include "app/FocusOrder.h"
 #include "app/LivePicture.h"
+#include "app/Narrator.h"
 #include "app/PictureMarks.h"
 #include "app/StatusCaption.h"
+#include "chrome/Announcer.h"
 #include "chrome/DialogComponent.h"
+#include "chrome/FocusRing.h"
 #include "session/EditorSession.h"
 #include "views/EditorComponent.h"
 #include "views/PanelComponent.h"
@@ -64,6 +68,14 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    // Tab walks the window as FocusOrder says.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+    // A key that moves the focus reached the window while nothing in it had the
+    // focus: the open dialog, or else the picture, takes it.
+    void take_focus_from_window();
+    // What a screen reader is told, and by whom for the picture.
+    Announcer& announcements() { return *announcer; }
+    Narrator& narration() { return *narrator; }
 
     // Shows text as the status caption: two seconds at full opacity, then a fade
     // over 0.7 seconds; a new caption starts again at full opacity.
@@ -187,7 +199,10 @@ private:
     void globalFocusChanged(juce::Component* focused) override;
     bool dialog_showing() const;
 
+    juce::Component* open_dialog() const;
+
     std::unique_ptr<EditorSession> session;
+    std::unique_ptr<Announcer> announcer;
     std::unique_ptr<EditorComponent> editor;
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<StatusCaption> status;
@@ -200,6 +215,8 @@ private:
     std::unique_ptr<CommandTable> commands;
     std::unique_ptr<AboutDialog> about_dialog;
     std::unique_ptr<BulkDialog> bulk_dialog;
+    std::unique_ptr<Narrator> narrator;
+    std::unique_ptr<FocusRing> focus_ring;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MainComponent)
 };

@@ -70,3 +70,21 @@ void MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();
 }
+
+bool MainWindow::keyPressed(const juce::KeyPress& key)
+{
+    if (key == juce::KeyPress(juce::KeyPress::F10Key))
+    {
+        if (auto* bar = dynamic_cast<juce::MenuBarComponent*>(getMenuBarComponent()))
+        {
+            bar->showMenu(0);
+            return true;
+        }
+    }
+    if (hasKeyboardFocus(false) && FocusRing::moving(key) && !key.getModifiers().isCommandDown())
+    {
+        content->take_focus_from_window();
+        return true;
+    }
+    return juce::DocumentWindow::keyPressed(key);
+}

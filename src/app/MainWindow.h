@@ -17,6 +17,9 @@ public:
 
     void resized() override;
     void closeButtonPressed() override;
+    // F10 opens the menu bar's first menu, and a key that moves the focus while
+    // the window itself has it puts the focus into the content.
+    bool keyPressed(const juce::KeyPress& key) override;
 
     bool can_stop() const { return true; }
     void start();

@@ -8,7 +8,10 @@ constexpr int FADE_STARTS = 20;
 constexpr int GONE = 28;
 } // namespace
 
-StatusCaption::StatusCaption(EditorComponent& picture_view) : picture(picture_view) {}
+StatusCaption::StatusCaption(EditorComponent& picture_view, Announcer& speaker)
+    : picture(picture_view), announcer(speaker)
+{
+}
 
 StatusCaption::~StatusCaption()
 {
@@ -21,6 +24,7 @@ void StatusCaption::show(const juce::String& text)
     ticks = 0;
     picture.set_caption(text, 1.0f);
     startTimer(TICK_MS);
+    announcer.say(text);
 }
 
 void StatusCaption::show_progress(const juce::String& text, float fraction)
@@ -28,6 +32,7 @@ void StatusCaption::show_progress(const juce::String& text, float fraction)
     stopTimer();
     shown = text;
     picture.set_caption(text, 1.0f, fraction);
+    announcer.say_progress(text, juce::Time::getMillisecondCounterHiRes(), fraction >= 1.0f);
 }
 
 void StatusCaption::clear()

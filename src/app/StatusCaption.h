@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chrome/Announcer.h"
 #include "views/EditorComponent.h"
 
 #include <juce_events/juce_events.h>
@@ -7,10 +8,12 @@
 // The status caption over the panel picture: a text shows for two seconds at full
 // opacity, then fades over 0.7 seconds; a new one starts again at full opacity.
 // A pass's progress shows with its bar and stays until it is replaced or cleared.
+// A screen reader is told each caption as it shows, and a pass's progress at most
+// once a second and at its end.
 class StatusCaption : private juce::Timer
 {
 public:
-    explicit StatusCaption(EditorComponent& picture);
+    StatusCaption(EditorComponent& picture, Announcer& announcer);
     ~StatusCaption() override;
 
     void show(const juce::String& text);
@@ -30,6 +33,7 @@ private:
     void timerCallback() override { tick(); }
 
     EditorComponent& picture;
+    Announcer& announcer;
     juce::String shown;
     int ticks = 0;
 

@@ -8,6 +8,9 @@ AboutComponent::AboutComponent(AboutComponentListener* about_listener) : listene
 {
     // The picture is decoded when the box is first drawn; its size comes from its header.
     setBounds(Picture::bounds(rsrc_about));
+    setWantsKeyboardFocus(true);
+    setTitle("About ZELTA Editor");
+    setDescription(juce::String("Version ") + JUCE_APPLICATION_VERSION_STRING);
 }
 
 AboutComponent::~AboutComponent() = default;
@@ -15,7 +18,20 @@ AboutComponent::~AboutComponent() = default;
 void AboutComponent::setFirmware(const juce::String& text)
 {
     firmware = text;
+    setDescription(juce::String("Version ") + JUCE_APPLICATION_VERSION_STRING +
+                   (text.isEmpty() ? juce::String() : ", " + text));
     repaint();
+}
+
+bool AboutComponent::keyPressed(const juce::KeyPress& key)
+{
+    const int code = key.getKeyCode();
+    if (code != juce::KeyPress::returnKey && code != juce::KeyPress::spaceKey &&
+        code != juce::KeyPress::escapeKey)
+        return false;
+    if (listener != nullptr)
+        listener->on_about_closed();
+    return true;
 }
 
 void AboutComponent::mouseDown(const juce::MouseEvent&)

@@ -16,8 +16,9 @@ public:
     void setFirmware(const juce::String& text);
     const juce::String& firmware_text() const { return firmware; }
 
-    // A click anywhere on the box closes it.
+    // A click anywhere on the box closes it; so do Return, Space and Escape.
     void mouseDown(const juce::MouseEvent& e) override;
+    bool keyPressed(const juce::KeyPress& key) override;
     void paint(juce::Graphics& g) override;
 
 private:

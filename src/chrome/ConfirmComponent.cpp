@@ -74,3 +74,11 @@ void ConfirmComponent::buttonClicked(juce::Button* button)
     if (on_answer)
         on_answer(button == &yes_button);
 }
+
+bool ConfirmComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress(juce::KeyPress::escapeKey))
+        return false;
+    buttonClicked(&no_button);
+    return true;
+}

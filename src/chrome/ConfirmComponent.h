@@ -24,6 +24,9 @@ public:
     // Called with true for the first button, false for the second.
     std::function<void(bool)> on_answer;
 
+    // Escape is the second button's answer; Return presses the button that has
+    // the focus.
+    bool keyPressed(const juce::KeyPress& key) override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 

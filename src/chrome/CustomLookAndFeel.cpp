@@ -1,5 +1,6 @@
 #include "chrome/CustomLookAndFeel.h"
 
+#include "chrome/FocusRing.h"
 #include "chrome/Palette.h"
 #include "resources/Resource.h"
 
@@ -67,6 +68,14 @@ void CustomLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& bu
     g.fillRoundedRectangle(0.5f, 0.5f, w, h, CORNER);
     g.setColour(DARK_COLOUR);
     g.drawRoundedRectangle(0.5f, 0.5f, w, h, CORNER, 1.0f);
+    if (FocusRing::shows_on(button))
+        draw_focus_ring(g, {0.5f, 0.5f, w, h});
+}
+
+void CustomLookAndFeel::draw_focus_ring(juce::Graphics& g, juce::Rectangle<float> area)
+{
+    g.setColour(PINK_COLOUR);
+    g.drawRoundedRectangle(area.reduced(1.0f), CORNER - 1.0f, 2.0f);
 }
 
 void CustomLookAndFeel::drawButtonText(juce::Graphics& g, juce::TextButton& button, bool, bool)

@@ -18,6 +18,11 @@ public:
     // The embedded typeface, whatever font is asked for.
     juce::Typeface::Ptr getTypefaceForFont(const juce::Font& font) override;
 
+    // The ring around whatever has the keyboard focus while the keyboard moves it
+    // (see FocusRing): two pixels of pink just inside area, its corners rounded.
+    static void draw_focus_ring(juce::Graphics& g, juce::Rectangle<float> area);
+
+    // A button with the keyboard focus wears the ring around its face.
     void drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& background,
                               bool isMouseOverButton, bool isButtonDown) override;
     void drawButtonText(juce::Graphics& g, juce::TextButton& button, bool isMouseOverButton,

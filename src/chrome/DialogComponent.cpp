@@ -1,5 +1,6 @@
 #include "chrome/DialogComponent.h"
 
+#include "chrome/FocusRing.h"
 #include "chrome/Palette.h"
 
 DialogComponent::DialogComponent(juce::Component* framed) : DialogComponent(juce::Image(), framed) {}
@@ -7,7 +8,19 @@ DialogComponent::DialogComponent(juce::Component* framed) : DialogComponent(juce
 DialogComponent::DialogComponent(const juce::Image& picture, juce::Component* framed)
     : image(picture), content(framed)
 {
+    setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     addAndMakeVisible(content);
+}
+
+void DialogComponent::visibilityChanged()
+{
+    if (isShowing() && FocusRing::shown() && !hasKeyboardFocus(true))
+        grabKeyboardFocus();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> DialogComponent::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::dialogWindow);
 }
 
 DialogComponent::~DialogComponent() = default;

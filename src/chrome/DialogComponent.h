@@ -6,6 +6,11 @@
 // holds an optional picture above one component. While visible it takes every
 // click over its area, so the views beneath cannot be used. Shows the component
 // but does not own it; its owner gives it its size.
+//
+// The keyboard stays inside it: Tab walks its content's fields and buttons and
+// comes round again. Shown while the keyboard moves the focus, it takes the focus
+// itself; a user of the mouse keeps the focus where it was. To assistive
+// technology it is a dialog window, titled with its title.
 class DialogComponent : public juce::Component
 {
 public:
@@ -15,6 +20,8 @@ public:
 
     void paint(juce::Graphics& g) override;
     void resized() override;
+    void visibilityChanged() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     // The room the picture and the gap under it take above the content.

@@ -4,6 +4,8 @@ MIDIComponent::MIDIComponent(MIDIComponentListener* chooser_listener) : listener
 {
     input_label.setText("MIDI INPUT", juce::dontSendNotification);
     output_label.setText("MIDI OUTPUT", juce::dontSendNotification);
+    input_box.setTitle("MIDI input");
+    output_box.setTitle("MIDI output");
     input_label.attachToComponent(&input_box, true);
     output_label.attachToComponent(&output_box, true);
     connect_button.setButtonText("CONNECT");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chrome/MIDIComponentListener.h"
+#include "chrome/PortList.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -33,8 +34,8 @@ private:
     int natural_height = 0;
     juce::Label input_label;
     juce::Label output_label;
-    juce::ComboBox input_box;
-    juce::ComboBox output_box;
+    PortList input_box;
+    PortList output_box;
     juce::TextButton connect_button;
     juce::TextButton refresh_button;
 

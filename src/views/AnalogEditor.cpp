@@ -22,13 +22,13 @@ AnalogEditor::AnalogEditor()
         };
 }
 
-void AnalogEditor::begin_edit(int index, ModelAnalog* new_record)
+void AnalogEditor::begin_edit(int index, ModelAnalog* new_record, bool take_focus)
 {
     // A click on the panel picture leaves the focus where it is, so a range end
     // still held back would otherwise be refilled from the next record: settle it
     // on the record it was typed for.
     settle_held_back();
-    bind(new_record, ControlList::get().find_analog(index), &channel_field);
+    bind(new_record, ControlList::get().find_analog(index), take_focus ? &channel_field : nullptr);
 }
 
 void AnalogEditor::settle_held_back()

@@ -14,9 +14,10 @@ public:
     AnalogEditor();
 
     // Starts editing the record of analog control index (its layout name becomes
-    // the title) and puts the focus into MIDI CHANNEL with its text selected. A
+    // the title) and, with take_focus, puts the focus into MIDI CHANNEL with its text
+    // selected (the picture keeps it while the keyboard moves its selection). A
     // range end still held back is first settled on the record it was typed for.
-    void begin_edit(int index, ModelAnalog* record);
+    void begin_edit(int index, ModelAnalog* record, bool take_focus = true);
 
     // Settles a range end still held back in its field on the record, so that
     // whatever is written next (a command, another control's turn) comes after it.

@@ -1,6 +1,7 @@
 #include "views/BulkEditor.h"
 
 #include "chrome/CustomLookAndFeel.h"
+#include "views/ControlEditor.h"
 
 namespace
 {
@@ -70,6 +71,7 @@ void BulkEditor::add_row(juce::Label& caption, const char* text, juce::Component
 {
     caption.setText(text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
+    field.setTitle(ControlEditor::spoken(text));
     addAndMakeVisible(caption);
     addAndMakeVisible(field);
 }
@@ -150,6 +152,14 @@ void BulkEditor::textEditorReturnKeyPressed(juce::TextEditor& field)
 void BulkEditor::textEditorEscapeKeyPressed(juce::TextEditor&)
 {
     buttonClicked(&close_button);
+}
+
+bool BulkEditor::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress(juce::KeyPress::escapeKey))
+        return false;
+    buttonClicked(&close_button);
+    return true;
 }
 
 void BulkEditor::buttonClicked(juce::Button* button)

@@ -39,6 +39,8 @@ private:
     void textEditorTextChanged(juce::TextEditor& field) override;
     void textEditorReturnKeyPressed(juce::TextEditor& field) override;
     void textEditorEscapeKeyPressed(juce::TextEditor& field) override;
+    // Escape on the group box or a button closes the dialog too.
+    bool keyPressed(const juce::KeyPress& key) override;
     void textEditorFocusLost(juce::TextEditor& field) override;
     void buttonClicked(juce::Button* button) override;
     void on_selection(const SelectionBox&, int) override {}

@@ -33,6 +33,7 @@ void ControlEditor::add_field_row(juce::Label& caption, const char* caption_text
     field.addListener(this);
     caption.setText(caption_text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
+    field.setTitle(spoken(caption_text));
     if (attach_caption)
         caption.attachToComponent(&field, true);
     rows.push_back({&caption, &field});
@@ -46,6 +47,7 @@ void ControlEditor::add_box_row(juce::Label& caption, const char* caption_text, 
     caption.setText(caption_text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
     box.setName(name);
+    box.setTitle(spoken(caption_text));
     box.add_choice(first);
     box.add_choice(second);
     box.set_listener(this);
@@ -76,9 +78,35 @@ void ControlEditor::resized()
     natural_height = (n + 2) * h + 3 * n + 12;
 }
 
+void ControlEditor::focus_first_field()
+{
+    if (rows.empty())
+        return;
+    if (auto* field = dynamic_cast<juce::TextEditor*>(rows.front().field))
+        focus_and_select(*field);
+    else if (rows.front().field->isShowing())
+        rows.front().field->grabKeyboardFocus();
+}
+
+juce::String ControlEditor::spoken(const juce::String& caption)
+{
+    juce::StringArray words;
+    words.addTokens(caption, " ", "");
+    for (int i = 0; i < words.size(); ++i)
+    {
+        // Names of their own keep their capitals.
+        if (words[i] == "MIDI" || words[i] == "ID" || words[i] == "LED" || words[i] == "CC")
+            continue;
+        const auto lower = words[i].toLowerCase();
+        words.set(i, i == 0 ? lower.substring(0, 1).toUpperCase() + lower.substring(1) : lower);
+    }
+    return words.joinIntoString(" ");
+}
+
 void ControlEditor::set_title(const juce::String& name)
 {
     title.setText(name.toUpperCase(), juce::dontSendNotification);
+    setTitle(name);
 }
 
 void ControlEditor::focus_and_select(juce::TextEditor& field)

@@ -4,6 +4,7 @@
 #include "views/SelectionBox.h"
 #include "views/TextEditor.h"
 
+#include <functional>
 #include <vector>
 
 // What the analog, button and LED editors share: a pink title over rows of a
@@ -25,6 +26,20 @@ public:
 
     // A line under the fields about the values shown, in pink (empty: none).
     void set_note(const juce::String& text);
+
+    // Puts the focus into the first row's field with its text selected.
+    void focus_first_field();
+    // A caption as a screen reader should say it: "MIDI CHANNEL" is "MIDI
+    // channel", "CONTROL ID" is "Control ID".
+    static juce::String spoken(const juce::String& caption);
+
+    // Escape in one of the fields (it settles as it loses the focus).
+    std::function<void()> on_escape;
+    void textEditorEscapeKeyPressed(juce::TextEditor&) override
+    {
+        if (on_escape)
+            on_escape();
+    }
     juce::String note_text() const { return note.getText(); }
 
 protected:

@@ -13,9 +13,9 @@ DigitalEditor::DigitalEditor()
     finish_construction();
 }
 
-void DigitalEditor::begin_edit(int index, ModelDigital* new_record)
+void DigitalEditor::begin_edit(int index, ModelDigital* new_record, bool take_focus)
 {
-    bind(new_record, ControlList::get().find_digital(index), &channel_field);
+    bind(new_record, ControlList::get().find_digital(index), take_focus ? &channel_field : nullptr);
 }
 
 void DigitalEditor::on_change()

@@ -13,7 +13,7 @@ public:
 
     // Starts editing the record of button index (its layout name becomes the
     // title) and puts the focus into MIDI CHANNEL with its text selected.
-    void begin_edit(int index, ModelDigital* record);
+    void begin_edit(int index, ModelDigital* record, bool take_focus = true);
 
     void on_change() override;
 

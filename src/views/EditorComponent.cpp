@@ -1,6 +1,7 @@
 #include "views/EditorComponent.h"
 
 #include "chrome/CustomLookAndFeel.h"
+#include "chrome/FocusRing.h"
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
 #include "resources/Picture.h"
@@ -28,10 +29,23 @@ std::vector<const Control*> selectable_controls()
 } // namespace
 
 EditorComponent::EditorComponent(EditorListener* editor_listener)
-    : listener(editor_listener), picture_size(Picture::bounds(rsrc_screen))
+    : listener(editor_listener), picture_size(Picture::bounds(rsrc_screen)), navigation(ControlList::get())
 {
     // The picture covers it: nothing under it need be painted.
     setOpaque(true);
+    setWantsKeyboardFocus(true);
+    // A click on a control leaves the focus to the editor it opens (see mouseDown).
+    setMouseClickGrabsKeyboardFocus(false);
+    setTitle("ZELTA controls");
+    // Its controls are its children to assistive technology, in reading order.
+    setFocusContainerType(FocusContainerType::focusContainer);
+    int order = 0;
+    for (const auto* control : navigation.reading_order())
+    {
+        parts.push_back(std::make_unique<PictureControl>(*this, *control));
+        parts.back()->setExplicitFocusOrder(++order);
+        addAndMakeVisible(parts.back().get());
+    }
 }
 
 // Of the green picture only the controls' rectangles are ever drawn: only they are kept.
@@ -59,6 +73,29 @@ void EditorComponent::select_analog(int id)
 void EditorComponent::select_digital(int id)
 {
     select(ControlList::get().find_digital(id));
+}
+
+void EditorComponent::select_control(const Control& control)
+{
+    if (control.type() == BUTTON)
+        select_digital(control.id());
+    else
+        select_analog(control.id());
+}
+
+PictureControl* EditorComponent::part(const Control* control) const
+{
+    for (const auto& p : parts)
+        if (&p->control() == control)
+            return p.get();
+    return nullptr;
+}
+
+void EditorComponent::marks_changed(const Control* control)
+{
+    if (auto* p = part(control))
+        if (auto* handler = p->getAccessibilityHandler())
+            handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
 }
 
 void EditorComponent::select(Control* control)
@@ -96,6 +133,7 @@ void EditorComponent::set_mark(const Control* control, ControlMark new_mark)
     else
         marks[control] = new_mark;
     repaint(control->image_rectangle().expanded(MARK_SIZE));
+    marks_changed(control);
 }
 
 void EditorComponent::set_conflict(const Control* control, bool conflicted_now)
@@ -107,6 +145,7 @@ void EditorComponent::set_conflict(const Control* control, bool conflicted_now)
     else
         conflicts.erase(control);
     repaint(control->image_rectangle().expanded(MARK_SIZE));
+    marks_changed(control);
 }
 
 void EditorComponent::set_position(const Control* control, float new_position)
@@ -163,10 +202,72 @@ ControlMark EditorComponent::mark(const Control* control) const
     return found == marks.end() ? ControlMark::NONE : found->second;
 }
 
-// A click between controls changes nothing.
+// A click on a control selects it, and its editor takes the focus as it always
+// did; a click between controls changes nothing but gives the picture the focus.
 void EditorComponent::mouseDown(const juce::MouseEvent& event)
 {
-    select(ControlList::get().find(event.getPosition()));
+    auto* control = ControlList::get().find(event.getPosition());
+    if (control == nullptr)
+        grabKeyboardFocus();
+    else
+        select(control);
+}
+
+bool EditorComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (key.getModifiers().isAnyModifierKeyDown())
+        return false;
+    const Control* target = nullptr;
+    const int code = key.getKeyCode();
+    if (code == juce::KeyPress::returnKey || code == juce::KeyPress::spaceKey)
+    {
+        FocusRing::key_moved();
+        if (on_enter)
+            on_enter();
+        return true;
+    }
+    if (code == juce::KeyPress::upKey)
+        target = navigation.toward(selected_control, Heading::UP);
+    else if (code == juce::KeyPress::downKey)
+        target = navigation.toward(selected_control, Heading::DOWN);
+    else if (code == juce::KeyPress::leftKey)
+        target = navigation.toward(selected_control, Heading::LEFT);
+    else if (code == juce::KeyPress::rightKey)
+        target = navigation.toward(selected_control, Heading::RIGHT);
+    else if (code == juce::KeyPress::homeKey)
+        target = navigation.first();
+    else if (code == juce::KeyPress::endKey)
+        target = navigation.last();
+    else if (code == juce::KeyPress::pageDownKey)
+        target = navigation.next_group(selected_control);
+    else if (code == juce::KeyPress::pageUpKey)
+        target = navigation.previous_group(selected_control);
+    else
+        return false;
+    FocusRing::key_moved();
+    // At the edge, or already there, nothing changes: the key is still the picture's.
+    if (target != nullptr && target != selected_control)
+    {
+        const juce::ScopedValueSetter<bool> keys(by_keys, true);
+        select_control(*target);
+    }
+    repaint();
+    return true;
+}
+
+void EditorComponent::focusGained(FocusChangeType)
+{
+    repaint();
+}
+
+void EditorComponent::focusLost(FocusChangeType)
+{
+    repaint();
+}
+
+std::unique_ptr<juce::AccessibilityHandler> EditorComponent::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
 
 void EditorComponent::paint(juce::Graphics& g)
@@ -212,6 +313,8 @@ void EditorComponent::paint(juce::Graphics& g)
         draw_mark(g, *control, m);
     for (const auto* control : conflicts)
         draw_conflict(g, *control);
+    if (selected_control != nullptr && FocusRing::shows_on(*this))
+        CustomLookAndFeel::draw_focus_ring(g, selected_control->image_rectangle().toFloat().expanded(3.0f));
 
     if (caption_text.isEmpty())
         return;

@@ -1,18 +1,29 @@
 #pragma once
 
 #include "layout/Control.h"
+#include "layout/ControlNavigation.h"
 #include "views/ControlMark.h"
 #include "views/EditorListener.h"
+#include "views/PictureControl.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
+#include <vector>
 
 // The picture of the controller on which the user picks the control to edit. The
 // selected control shows in green, every knob and slider gets an indicator, and
 // the main component's status caption is drawn near the bottom. Laid out at the
 // picture's size, so view coordinates are picture pixels.
+//
+// It takes the keyboard focus: the arrows move the selection to the nearest
+// control that way, Home and End to the first and last control of the layout's
+// reading order, Page Up and Page Down from group to group, each move selecting
+// as a click does; Return and Space ask for the selected control's first field.
+// To assistive technology it is a group of its controls (see PictureControl).
 class EditorComponent : public juce::Component
 {
 public:
@@ -66,8 +77,31 @@ public:
     float caption_alpha() const { return alpha; }
     float caption_fill() const { return fill; }
 
+    // Selects a control of the layout as a click on it does.
+    void select_control(const Control& control);
+    // Whether the selection reported now is moving by the keyboard: the focus
+    // stays on the picture then.
+    bool selecting_by_keys() const { return by_keys; }
+
+    // Return or Space on the picture: the selected control's first field should
+    // take the focus.
+    std::function<void()> on_enter;
+    // A control's settings in words, for its description (empty when not set).
+    std::function<juce::String(const Control&)> describer;
+    juce::String describe(const Control& control) const
+    {
+        return describer ? describer(control) : juce::String();
+    }
+
+    // The invisible part of the picture that stands for a control.
+    PictureControl* part(const Control* control) const;
+
     void mouseDown(const juce::MouseEvent& event) override;
+    bool keyPressed(const juce::KeyPress& key) override;
+    void focusGained(FocusChangeType cause) override;
+    void focusLost(FocusChangeType cause) override;
     void paint(juce::Graphics& g) override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     // Makes control the selected one and reports it; null changes nothing.
@@ -77,6 +111,8 @@ private:
     void draw_mark(juce::Graphics& g, const Control& control, ControlMark mark);
     void draw_conflict(juce::Graphics& g, const Control& control);
     void draw_lit(juce::Graphics& g, const Control& control);
+    // Tells assistive technology that a control's marks changed.
+    void marks_changed(const Control* control);
 
     EditorListener* listener;
     juce::Rectangle<int> picture_size;
@@ -91,6 +127,9 @@ private:
     std::set<const Control*> conflicts;
     std::map<const Control*, float> positions;
     std::set<const Control*> lit_buttons;
+    ControlNavigation navigation;
+    std::vector<std::unique_ptr<PictureControl>> parts;
+    bool by_keys = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorComponent)
 };

@@ -7,7 +7,12 @@ MonitorEditor::MonitorEditor()
 {
     for (auto* label : {&name_label, &channel_caption, &channel_value, &mode_caption, &mode_value,
                         &number_caption, &number_value, &value_caption, &value_value})
+    {
         addAndMakeVisible(label);
+        // The monitor speaks as one.
+        label->setAccessible(false);
+    }
+    setTitle("Monitor");
     name_label.setColour(juce::Label::textColourId, PINK_COLOUR);
 
     channel_caption.setText("MIDI CHANNEL", juce::dontSendNotification);
@@ -34,6 +39,30 @@ void MonitorEditor::set(const juce::String& name, int channel, Mode mode, int nu
     mode_value.setText(mode == NOTE ? "NOTE" : "CC", juce::dontSendNotification);
     number_value.setText(juce::String(number), juce::dontSendNotification);
     value_value.setText(juce::String(value), juce::dontSendNotification);
+    last = name + ", channel " + juce::String(channel) + (mode == NOTE ? ", note " : ", CC ") +
+           juce::String(number) + ", value " + juce::String(value);
+}
+
+namespace
+{
+class LastMessage : public juce::AccessibilityTextValueInterface
+{
+public:
+    explicit LastMessage(const MonitorEditor& shown) : monitor(shown) {}
+    bool isReadOnly() const override { return true; }
+    juce::String getCurrentValueAsString() const override { return monitor.words(); }
+    void setValueAsString(const juce::String&) override {}
+
+private:
+    const MonitorEditor& monitor;
+};
+} // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> MonitorEditor::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::staticText, juce::AccessibilityActions(),
+        juce::AccessibilityHandler::Interfaces{std::make_unique<LastMessage>(*this)});
 }
 
 void MonitorEditor::set_activity(bool is_active)

@@ -6,7 +6,9 @@
 
 // The read-only display of the last incoming message that matched a control:
 // its name, channel, message type, number and value, with a green lamp that
-// lights for 300 ms after every incoming channel message.
+// lights for 300 ms after every incoming channel message. To assistive technology
+// it is one text, the last message in words, read when asked for and never
+// announced: messages come far too fast to be told.
 class MonitorEditor : public juce::Component
 {
 public:
@@ -22,6 +24,9 @@ public:
     int preferred_width() const { return natural_width; }
     int preferred_height() const { return natural_height; }
 
+    // "Knob 6, channel 3, CC 21, value 64"; "no message yet".
+    juce::String words() const { return last; }
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     void paint(juce::Graphics& g) override;
     void resized() override;
 
@@ -49,6 +54,7 @@ private:
     juce::Label value_value;
     ActivityTimer activity_timer{this};
     bool active = false;
+    juce::String last{"no message yet"};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MonitorEditor)
 };

@@ -25,6 +25,13 @@ PanelComponent::PanelComponent()
     addAndMakeVisible(monitor_container.get());
     addAndMakeVisible(machine_container.get());
     addAndMakeVisible(computer_container.get());
+    for (auto* editor :
+         std::initializer_list<ControlEditor*>{analog.get(), digital.get(), led_editor_part.get()})
+        editor->on_escape = [this]
+        {
+            if (on_escape)
+                on_escape();
+        };
 }
 
 PanelComponent::~PanelComponent() = default;
@@ -36,19 +43,35 @@ void PanelComponent::refresh()
     led_editor_part->on_change();
 }
 
-void PanelComponent::edit(int index, ModelAnalog* record)
+void PanelComponent::edit(int index, ModelAnalog* record, bool take_focus)
 {
     digital_container->setVisible(false);
     analog_container->setVisible(true);
-    analog->begin_edit(index, record);
+    analog->begin_edit(index, record, take_focus);
 }
 
-void PanelComponent::edit(int index, ModelDigital* button, ModelLED* light)
+void PanelComponent::edit(int index, ModelDigital* button, ModelLED* light, bool take_focus)
 {
     analog_container->setVisible(false);
     digital_container->setVisible(true);
-    digital->begin_edit(index, button);
+    digital->begin_edit(index, button, take_focus);
     led_editor_part->begin_edit(index, light);
+}
+
+void PanelComponent::focus_first_field()
+{
+    if (analog_container->isVisible())
+        analog->focus_first_field();
+    else
+        digital->focus_first_field();
+}
+
+bool PanelComponent::keyPressed(const juce::KeyPress& key)
+{
+    if (key != juce::KeyPress(juce::KeyPress::escapeKey) || !on_escape)
+        return false;
+    on_escape();
+    return true;
 }
 
 void PanelComponent::received(const juce::String& name, int channel, Mode mode, int number, int value)

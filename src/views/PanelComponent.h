@@ -13,6 +13,7 @@
 #include "views/LEDEditor.h"
 #include "views/MonitorEditor.h"
 
+#include <functional>
 #include <memory>
 
 // The lower part of the window: four titled sections side by side. "CONTROLS"
@@ -27,10 +28,18 @@ public:
     ~PanelComponent() override;
 
     // Shows the analog section with its editor bound to the record.
-    void edit(int index, ModelAnalog* analog);
+    // With take_focus its MIDI CHANNEL takes the focus.
+    void edit(int index, ModelAnalog* analog, bool take_focus = true);
     // Shows the button section with the button and LED editors bound to the
     // records of button index and the LED under it.
-    void edit(int index, ModelDigital* digital, ModelLED* led);
+    void edit(int index, ModelDigital* digital, ModelLED* led, bool take_focus = true);
+
+    // The shown editor's first field takes the focus.
+    void focus_first_field();
+    // Escape in a field or a choice box of the panel: whoever listens takes the
+    // focus (the field settles as it loses it, as when it is left otherwise).
+    std::function<void()> on_escape;
+    bool keyPressed(const juce::KeyPress& key) override;
 
     // Shows again what the bound records hold, in every editor that is bound to
     // one (after the whole model was replaced without change reports).

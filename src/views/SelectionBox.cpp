@@ -25,6 +25,42 @@ void SelectionBox::set_selected(int index)
     if (listener != nullptr)
         listener->on_selection(*this, index);
     repaint();
+    if (auto* handler = getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::valueChanged);
+}
+
+namespace
+{
+class ChoiceValue : public juce::AccessibilityTextValueInterface
+{
+public:
+    ChoiceValue(SelectionBox& owner, std::function<void(const juce::String&)> chooser)
+        : box(owner), choose(std::move(chooser))
+    {
+    }
+    bool isReadOnly() const override { return false; }
+    juce::String getCurrentValueAsString() const override { return box.text(); }
+    void setValueAsString(const juce::String& text) override { choose(text); }
+
+private:
+    SelectionBox& box;
+    std::function<void(const juce::String&)> choose;
+};
+} // namespace
+
+std::unique_ptr<juce::AccessibilityHandler> SelectionBox::createAccessibilityHandler()
+{
+    auto choose = [this](const juce::String& text)
+    {
+        if (const int index = choices.indexOf(text); index >= 0)
+            set_selected(index);
+    };
+    return std::make_unique<juce::AccessibilityHandler>(
+        *this, juce::AccessibilityRole::comboBox,
+        juce::AccessibilityActions()
+            .addAction(juce::AccessibilityActionType::press, [this] { step(1); })
+            .addAction(juce::AccessibilityActionType::focus, [this] { grabKeyboardFocus(); }),
+        juce::AccessibilityHandler::Interfaces{std::make_unique<ChoiceValue>(*this, choose)});
 }
 
 void SelectionBox::step(int delta)

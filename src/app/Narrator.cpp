@@ -1,0 +1,59 @@
+#include "app/Narrator.h"
+
+#include "session/ControlWords.h"
+
+Narrator::Narrator(EditorSession& editor_session, EditorComponent& panel_picture, Announcer& speaker)
+    : session(editor_session), picture(panel_picture), announcer(speaker)
+{
+    picture.describer = [this](const Control& control)
+    { return ControlWords::describe(session.configuration(), control); };
+    session.add_listener(this);
+}
+
+Narrator::~Narrator()
+{
+    stopTimer();
+    session.remove_listener(this);
+    picture.describer = nullptr;
+}
+
+juce::String Narrator::words(const Control& control) const
+{
+    auto text = control.name() + ", " + picture.describe(control);
+    const auto marks = PictureControl::marks_in_words(picture.mark(&control), picture.conflicted(&control));
+    if (marks.isNotEmpty())
+        text << ", " << marks;
+    return text;
+}
+
+void Narrator::selected(const Control& control)
+{
+    stopTimer();
+    edit_pending = false;
+    announcer.say(words(control));
+}
+
+// The button's LED is part of the button on the picture.
+void Narrator::on_setting_changed(SettingId id)
+{
+    const auto* control = picture.selected();
+    if (control == nullptr)
+        return;
+    const bool analog = control->type() != BUTTON;
+    const bool ours = analog ? id.kind == SettingKind::ANALOG && id.index == control->id()
+                             : id.kind != SettingKind::ANALOG && id.index == control->id();
+    if (!ours)
+        return;
+    edit_pending = true;
+    startTimer(EDIT_REST_MS);
+}
+
+void Narrator::flush()
+{
+    stopTimer();
+    if (!edit_pending)
+        return;
+    edit_pending = false;
+    if (const auto* control = picture.selected())
+        announcer.say(words(*control));
+}
