@@ -194,7 +194,8 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   highlighted               the text of the open menu's highlighted item, or nothing
 //   dialog                    the fields and buttons of other windows (a file
 //                             chooser), "x y w h field|button text" a line
-//   focus                     the component name of the widget with the keyboard focus
+//   focus                     the component name of the widget with the keyboard focus, else
+//                             its title (a button: its text)
 //   state                     the link's state: 0, 1 or 2
 //   caption                   the caption text and its opacity, "text|alpha"
 //   prompt                    1 when the connect prompt shows, else 0
@@ -337,8 +338,15 @@ juce::String EndToEndHost::reply(const juce::String& command)
         return juce::String(main->getWidth()) + " " + juce::String(main->getHeight());
     if (verb == "focus")
     {
+        // A component's name, else what a user calls it: its title, a button's text.
         auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        return focused != nullptr ? focused->getName() : juce::String();
+        if (focused == nullptr)
+            return {};
+        if (focused->getName().isNotEmpty())
+            return focused->getName();
+        if (auto* button = dynamic_cast<juce::Button*>(focused))
+            return button->getButtonText();
+        return focused->getTitle();
     }
     if (verb == "state")
         return juce::String((int)main->link()->state());

@@ -9,6 +9,7 @@
 #include "chrome/ConfirmComponent.h"
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
+#include "layout/ControlNavigation.h"
 #include "model/Model.h"
 #include "views/ControlMark.h"
 
@@ -1215,4 +1216,162 @@ TEST_F(EndToEnd, UndoConflictsAndTheLivePictureInTheRealWindow)
     close_menus();
     ASSERT_EQ(host->ask("move " + juce::String(knob_5->id()) + " 64"), "ok");
     EXPECT_TRUE(host->wait_for("selected", "Knob 5"));
+}
+
+// The editor driven by keys alone once it has started: no pointer at all. Each
+// key is seen to take before the next; the emulator receives what a user of the
+// mouse would have made it receive.
+class KeyboardOnly : public EndToEnd
+{
+protected:
+    // Presses a key until the focus is on what (a name, title or button text),
+    // each press seen to move the focus first.
+    void key_until_focus(const juce::String& key, const juce::String& what)
+    {
+        for (int presses = 0; presses < 8 && host->ask("focus") != what; ++presses)
+        {
+            const auto before = host->ask("focus");
+            ASSERT_TRUE(x.key(key));
+            eventually([&] { return host->ask("focus") != before; });
+        }
+        ASSERT_EQ(host->ask("focus"), what);
+    }
+
+    // Opens the focused list with its key, moves to the item with the arrows and
+    // chooses it with Return. A list whose menu did not open, or that closed
+    // before the choice, is tried again once no menu is open.
+    void choose_by_keys(const juce::String& list, const juce::String& title, const juce::String& opener,
+                        const juce::String& item)
+    {
+        for (int attempt = 0; attempt < 3 && text(list) != item; ++attempt)
+        {
+            close_menus();
+            // Without a window manager the window loses the focus when a menu
+            // closes; it gets it back, and its focused list with it.
+            ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+            ASSERT_TRUE(host->wait_for("focus", title));
+            ASSERT_TRUE(x.key(opener));
+            if (host->ask_until("menu", [](const juce::String& r) { return r.isNotEmpty(); }).isEmpty())
+                continue;
+            for (int n = 0; n < 6 && host->ask("highlighted") != item && host->ask("menu").isNotEmpty(); ++n)
+            {
+                const auto before = host->ask("highlighted");
+                ASSERT_TRUE(x.key("Down"));
+                eventually([&] { return host->ask("highlighted") != before; });
+            }
+            if (host->ask("highlighted") == item && x.key("Return"))
+                shows(list, item);
+        }
+        ASSERT_EQ(text(list), item);
+        close_menus();
+    }
+
+    // Walks the picture to a control with the arrows, the shortest way, each
+    // move seen on the picture before the next.
+    void walk_to(const juce::String& name)
+    {
+        const ControlNavigation navigation(ControlList::get());
+        const auto* goal = control_named(name);
+        ASSERT_NE(goal, nullptr);
+        const std::pair<Heading, const char*> keys[]{
+            {Heading::UP, "Up"}, {Heading::DOWN, "Down"}, {Heading::LEFT, "Left"}, {Heading::RIGHT, "Right"}};
+        // The shortest way there, found breadth first.
+        std::map<const Control*, std::pair<const Control*, const char*>> came;
+        std::vector<const Control*> frontier{control_named(host->ask("selected"))};
+        came[frontier.front()] = {nullptr, nullptr};
+        for (size_t i = 0; i < frontier.size() && came.count(goal) == 0; ++i)
+            for (const auto& [heading, key] : keys)
+                if (const auto* next = navigation.toward(frontier[i], heading);
+                    next != nullptr && !came.count(next))
+                {
+                    came[next] = {frontier[i], key};
+                    frontier.push_back(next);
+                }
+        ASSERT_EQ(came.count(goal), 1u);
+        std::vector<std::pair<const char*, const Control*>> path;
+        for (const auto* c = goal; came[c].first != nullptr; c = came[c].first)
+            path.insert(path.begin(), {came[c].second, c});
+        for (const auto& [key, next] : path)
+        {
+            // A key lost on its way is pressed again while the selection stays.
+            for (int presses = 0; presses < 3 && host->ask("selected") != next->name(); ++presses)
+            {
+                ASSERT_TRUE(x.key(key));
+                host->ask_until("selected", [&](const juce::String& r) { return r == next->name(); });
+            }
+            ASSERT_EQ(host->ask("selected"), next->name());
+        }
+    }
+};
+
+TEST_F(KeyboardOnly, ConnectEditSendAndUndoWithKeysAlone)
+{
+    const int button = control_named("Button 7")->id();
+    const int knob = control_named("Knob 6")->id();
+    set_emulator("digital", button, {0, 0x01, 40, 127, 0});
+    set_emulator("analog", knob, {0, 0x02, 20, 10, 90});
+    set_emulator("led", 23, {0x0F, 0x02, 99, 0, 0});
+
+    // The prompt: Tab into the lists, Space opens the first, Alt+Down the second,
+    // Return on CONNECT connects.
+    key_until_focus("Tab", "MIDI input");
+    choose_by_keys("ports.MIDI INPUT", "MIDI input", "space", "ZELTA");
+    key_until_focus("Tab", "MIDI output");
+    choose_by_keys("ports.MIDI OUTPUT", "MIDI output", "alt+Down", "ZELTA");
+    key_until_focus("Tab", "CONNECT");
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("state", "2")) << "state " << host->ask("state");
+    ASSERT_TRUE(host->wait_for("prompt", "0"));
+    const auto synced = [](const juce::String& r)
+    { return r.contains("channel=\"16\"") && r.contains("number=\"99\""); };
+    ASSERT_TRUE(synced(host->ask_until("model led 23", synced)));
+    // The keyboard is on the picture now.
+    ASSERT_TRUE(host->wait_for("focus", "ZELTA controls"));
+    screenshot("keyboard-connected");
+
+    // Button 7's channel: Return goes into it, Escape comes back.
+    walk_to("Button 7");
+    ASSERT_EQ(host->ask("clear"), "ok");
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "MIDI_CHANNEL"));
+    type_keys("button.MIDI_CHANNEL", "9");
+    ASSERT_TRUE(x.key("Escape"));
+    ASSERT_TRUE(host->wait_for("focus", "ZELTA controls"));
+    EXPECT_EQ(received_count(1).joinIntoString(" "), digital_message(button, 8, 0x01, 40, 127, 0));
+    EXPECT_TRUE(host->wait_for("emu current digital " + juce::String(button), "8 1 40 127 0"));
+
+    // Knob 6's minimum typed past its maximum, settled by Escape.
+    walk_to("Knob 6");
+    ASSERT_EQ(host->ask("clear"), "ok");
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("focus", "MIDI_CHANNEL"));
+    key_until_focus("Tab", "MIN_VALUE");
+    type_keys("analog.MIN_VALUE", "95");
+    ASSERT_TRUE(x.key("Escape"));
+    ASSERT_TRUE(host->wait_for("focus", "ZELTA controls"));
+    const auto current = "emu current analog " + juce::String(knob);
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 95 95")) << host->ask(current);
+    const juce::StringArray typed{analog_message(knob, 0, 0x02, 20, 9, 90),   // "9"
+                                  analog_message(knob, 0, 0x02, 20, 95, 90),  // the minimum comes up
+                                  analog_message(knob, 0, 0x02, 20, 95, 95)}; // then the maximum
+    EXPECT_EQ(received_count(typed.size()).joinIntoString(" "), typed.joinIntoString(" "));
+    screenshot("keyboard-edited");
+
+    // "Send to ZELTA" with ctrl+E after the controller changed a setting behind
+    // the editor's back: the question takes the keyboard, Return sends.
+    set_emulator("analog", 9, {5, 0x02, 55, 0, 127});
+    ASSERT_TRUE(x.key("ctrl+e"));
+    ASSERT_TRUE(
+        host->ask_until("confirm", [](const juce::String& r) { return r.isNotEmpty(); }).isNotEmpty());
+    ASSERT_TRUE(host->wait_for("focus", "Send")) << host->ask("focus");
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("confirm", ""));
+    EXPECT_TRUE(caption_shown("All 83 settings sent and confirmed"));
+    EXPECT_NE(host->ask("emu current analog 9"), "5 2 55 0 127");
+
+    // ctrl+Z takes the typed range back, on the controller too.
+    ASSERT_TRUE(host->wait_for("focus", "ZELTA controls"));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    EXPECT_TRUE(host->wait_for(current, "0 2 20 10 90")) << host->ask(current);
+    EXPECT_TRUE(host->ask("model analog " + juce::String(knob)).contains("min=\"10\" max=\"90\""));
 }
