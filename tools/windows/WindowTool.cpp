@@ -3,10 +3,16 @@
 //   zelta-window rect TITLE   prints the screen rectangle of the window's client
 //                             area as "x y width height"
 //   zelta-window close TITLE  asks the window to close, as its close button does
+//   zelta-window uia TITLE    prints the window's UI Automation tree as a screen
+//                             reader reads it, one element a line: "name|help
+//                             text|value"; on a failure of UI Automation, the step
+//                             that failed and its HRESULT, exiting 3
 //
 // Exits 0 when a visible window of exactly that title was found, 1 when none
 // was, 2 on a wrong command line.
 #include <windows.h>
+
+#include <ole2.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -39,13 +45,152 @@ HWND find(const std::wstring& title)
     EnumWindows(visit, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
+
+int failed(const char* step, HRESULT result)
+{
+    std::printf("UI Automation failed: %s: HRESULT 0x%08lx\n", step, (unsigned long)result);
+    return 3;
+}
+
+std::string utf8(BSTR text)
+{
+    if (text == nullptr)
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    std::string out((size_t)(n > 0 ? n - 1 : 0), '\0');
+    if (n > 1)
+        WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+    return out;
+}
+
+// The client side of UI Automation's core, as its library exports it: the
+// headers of this tool chain do not declare it, so it is declared and looked up
+// here.
+using Node = void*;
+struct Condition
+{
+    int type; // 0: true
+};
+struct CacheRequest
+{
+    Condition* view;
+    int scope; // 1: the element alone
+    int* properties;
+    int property_count;
+    int* patterns;
+    int pattern_count;
+    int mode; // 1: full
+};
+using NodeFromHandle = HRESULT(WINAPI*)(HWND, Node*);
+using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
+using Navigate = HRESULT(WINAPI*)(Node, int, Condition*, CacheRequest*, SAFEARRAY**, BSTR*);
+using NodeRelease = BOOL(WINAPI*)(Node);
+
+constexpr int NAME = 30005;       // UIA_NamePropertyId
+constexpr int HELP_TEXT = 30013;  // UIA_HelpTextPropertyId
+constexpr int VALUE = 30045;      // UIA_ValueValuePropertyId
+constexpr int NEXT_SIBLING = 1;
+constexpr int FIRST_CHILD = 3;
+
+struct Core
+{
+    GetPropertyValue get = nullptr;
+    Navigate navigate = nullptr;
+    NodeRelease release = nullptr;
+
+    std::string text(Node node, int property) const
+    {
+        VARIANT value;
+        VariantInit(&value);
+        std::string out;
+        if (SUCCEEDED(get(node, property, &value)) && value.vt == VT_BSTR)
+            out = utf8(value.bstrVal);
+        VariantClear(&value);
+        return out;
+    }
+
+    // The node one step away, or null; a failure is printed once.
+    Node step(Node node, int direction) const
+    {
+        Condition every{0};
+        CacheRequest request{&every, 1, nullptr, 0, nullptr, 0, 1};
+        SAFEARRAY* data = nullptr;
+        BSTR structure = nullptr;
+        const HRESULT result = navigate(node, direction, &every, &request, &data, &structure);
+        if (structure != nullptr)
+            SysFreeString(structure);
+        if (FAILED(result))
+        {
+            failed("UiaNavigate", result);
+            return nullptr;
+        }
+        if (data == nullptr)
+            return nullptr;
+        LONG at[2] = {0, 0};
+        VARIANT v;
+        VariantInit(&v);
+        Node next = nullptr;
+        if (SUCCEEDED(SafeArrayGetElement(data, at, &v)))
+            next = v.vt == VT_I8 ? reinterpret_cast<Node>(v.llVal)
+                                 : (v.vt == VT_I4 ? reinterpret_cast<Node>((LONG_PTR)v.lVal) : nullptr);
+        SafeArrayDestroy(data);
+        return next;
+    }
+
+    void print(Node node, int depth, int& count) const
+    {
+        for (Node child = step(node, FIRST_CHILD); child != nullptr && count < 2000;)
+        {
+            ++count;
+            std::printf("%s|%s|%s\n", text(child, NAME).c_str(), text(child, HELP_TEXT).c_str(),
+                        text(child, VALUE).c_str());
+            if (depth < 12)
+                print(child, depth + 1, count);
+            const Node next = step(child, NEXT_SIBLING);
+            release(child);
+            child = next;
+        }
+    }
+};
+
+template<typename Function>
+Function symbol(HMODULE library, const char* name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+int print_tree(HWND window)
+{
+    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(started))
+        return failed("CoInitializeEx", started);
+    HMODULE library = LoadLibraryW(L"uiautomationcore.dll");
+    if (library == nullptr)
+        return failed("LoadLibrary(uiautomationcore.dll)", HRESULT_FROM_WIN32(GetLastError()));
+    const auto from_handle = symbol<NodeFromHandle>(library, "UiaNodeFromHandle");
+    Core core{symbol<GetPropertyValue>(library, "UiaGetPropertyValue"), symbol<Navigate>(library, "UiaNavigate"),
+              symbol<NodeRelease>(library, "UiaNodeRelease")};
+    if (from_handle == nullptr || core.get == nullptr || core.navigate == nullptr || core.release == nullptr)
+        return failed("GetProcAddress(UiaNodeFromHandle, UiaGetPropertyValue, UiaNavigate, UiaNodeRelease)",
+                      E_NOTIMPL);
+    Node root = nullptr;
+    const HRESULT result = from_handle(window, &root);
+    if (FAILED(result) || root == nullptr)
+        return failed("UiaNodeFromHandle", result);
+    std::printf("%s||\n", core.text(root, NAME).c_str());
+    int count = 0;
+    core.print(root, 0, count);
+    core.release(root);
+    CoUninitialize();
+    return count > 0 ? 0 : failed("UiaNavigate found no element under the window", S_OK);
+}
 } // namespace
 
 int wmain(int argc, wchar_t** argv)
 {
     if (argc != 3)
     {
-        std::fputs("usage: zelta-window rect|close TITLE\n", stderr);
+        std::fputs("usage: zelta-window rect|close|uia TITLE\n", stderr);
         return 2;
     }
     const std::wstring command = argv[1];
@@ -69,6 +214,8 @@ int wmain(int argc, wchar_t** argv)
         PostMessageW(window, WM_CLOSE, 0, 0);
         return 0;
     }
-    std::fputs("usage: zelta-window rect|close TITLE\n", stderr);
+    if (command == L"uia")
+        return window == nullptr ? 1 : print_tree(window);
+    std::fputs("usage: zelta-window rect|close|uia TITLE\n", stderr);
     return 2;
 }
