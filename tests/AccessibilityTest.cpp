@@ -44,8 +44,7 @@ class Accessibility : public connection_test::Connection
 protected:
     void SetUp() override
     {
-        host = std::make_unique<Host>(*main, main->ideal_width(), main->ideal_height());
-        main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
+        host = show_window();
         main->announcements().on_said = [this](const juce::String& text) { said.add(text); };
     }
     void TearDown() override
@@ -107,6 +106,17 @@ protected:
 // control named and described; the tree reads the picture in its reading order.
 TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
 {
+    // At start the connect prompt is a dialog with its title, its lists and
+    // buttons in order.
+    auto* prompt = titled(window(), "Connect to a ZELTA");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->getRole(), juce::AccessibilityRole::dialogWindow);
+    juce::StringArray in_prompt;
+    for (auto* child : prompt->getChildren())
+        if (child->getTitle().isNotEmpty())
+            in_prompt.add(child->getTitle());
+    EXPECT_EQ(in_prompt.joinIntoString(", "), "MIDI input, MIDI output, REFRESH, CONNECT");
+
     controller->mute(Kind::ANALOG, 3); // Knob 1 never answers
     // Knob 4 sends what Knob 6 sends (channel 3, CC 74).
     controller->set_current(Kind::ANALOG, 7, {2, connection_test::CC_BYTE, 74, 0, 127});
@@ -133,6 +143,11 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
                     ->getDescription()
                     .startsWith("channel 16, note 36, on 127, off 0, toggle; LED "))
         << titled(tree, "Button 7")->getDescription();
+
+    // A screen reader's press selects the control, as a click does.
+    ASSERT_TRUE(titled(tree, "Button 7")->getActions().invoke(juce::AccessibilityActionType::press));
+    EXPECT_EQ(main->panel_view()->selected()->name(), "Button 7");
+    EXPECT_TRUE(titled(tree, "Button 7")->getCurrentState().isSelected());
 
     // Edits made while the controller is away are not on it.
     main->disconnect();

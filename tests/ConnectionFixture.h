@@ -150,6 +150,13 @@ public:
     }
 
     bool prompt_shown() const { return main->connect_prompt()->isVisible(); }
+    // The main component in a window of its own size, as the program shows it.
+    std::unique_ptr<Host> show_window()
+    {
+        auto window = std::make_unique<Host>(*main, main->ideal_width(), main->ideal_height());
+        main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
+        return window;
+    }
 
     // Whatever the controller did, the model holds only settings that a file
     // can carry: what it writes reads back.

@@ -40,8 +40,7 @@ class Keyboard : public connection_test::Connection
 protected:
     void SetUp() override
     {
-        host = std::make_unique<Host>(*main, main->ideal_width(), main->ideal_height());
-        main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
+        host = show_window();
         ASSERT_TRUE(connect());
         ASSERT_TRUE(pump_until(
             [this] { return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE; }, 20000));

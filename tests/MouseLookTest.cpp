@@ -78,8 +78,7 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
 {
     if (!xdotool_reaches_windows())
         GTEST_SKIP() << "the pictures are those of the Linux build";
-    Host host(*main, main->ideal_width(), main->ideal_height());
-    main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
+    const auto host = show_window();
     pump(100);
     EXPECT_TRUE(looks_as_before(*main, "mouse-start"));
 

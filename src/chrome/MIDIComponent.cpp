@@ -6,6 +6,9 @@ MIDIComponent::MIDIComponent(MIDIComponentListener* chooser_listener) : listener
     output_label.setText("MIDI OUTPUT", juce::dontSendNotification);
     input_box.setTitle("MIDI input");
     output_box.setTitle("MIDI output");
+    // The lists carry their captions as titles.
+    input_label.setAccessible(false);
+    output_label.setAccessible(false);
     input_label.attachToComponent(&input_box, true);
     output_label.attachToComponent(&output_box, true);
     connect_button.setButtonText("CONNECT");

@@ -72,6 +72,7 @@ void BulkEditor::add_row(juce::Label& caption, const char* text, juce::Component
     caption.setText(text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
     field.setTitle(ControlEditor::spoken(text));
+    caption.setAccessible(false);
     addAndMakeVisible(caption);
     addAndMakeVisible(field);
 }

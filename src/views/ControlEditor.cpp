@@ -34,6 +34,8 @@ void ControlEditor::add_field_row(juce::Label& caption, const char* caption_text
     caption.setText(caption_text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
     field.setTitle(spoken(caption_text));
+    // The field carries its caption as its title.
+    caption.setAccessible(false);
     if (attach_caption)
         caption.attachToComponent(&field, true);
     rows.push_back({&caption, &field});
@@ -48,6 +50,7 @@ void ControlEditor::add_box_row(juce::Label& caption, const char* caption_text, 
     caption.setJustificationType(juce::Justification::centredLeft);
     box.setName(name);
     box.setTitle(spoken(caption_text));
+    caption.setAccessible(false);
     box.add_choice(first);
     box.add_choice(second);
     box.set_listener(this);

@@ -1374,4 +1374,10 @@ TEST_F(KeyboardOnly, ConnectEditSendAndUndoWithKeysAlone)
     ASSERT_TRUE(x.key("ctrl+z"));
     EXPECT_TRUE(host->wait_for(current, "0 2 20 10 90")) << host->ask(current);
     EXPECT_TRUE(host->ask("model analog " + juce::String(knob)).contains("min=\"10\" max=\"90\""));
+
+    // F10 opens the menu bar's first menu; Escape closes it.
+    ASSERT_TRUE(x.key("F10"));
+    const auto menu = host->ask_until("menu", [](const juce::String& r) { return r.contains("Open..."); });
+    EXPECT_TRUE(menu.contains("Open...")) << menu;
+    close_menus();
 }

@@ -19,8 +19,9 @@ constexpr int PATIENCE_MS = 120000;
 const juce::String TITLE = "ZELTA Editor";
 
 // Runs a Windows program of the build under Wine and waits for it; its output,
-// or nothing when it failed.
-juce::String run_windows_tool(const juce::StringArray& arguments, int* exit_code = nullptr)
+// or nothing when it failed (unless keep_failure).
+juce::String run_windows_tool(const juce::StringArray& arguments, int* exit_code = nullptr,
+                              bool keep_failure = false)
 {
     juce::ChildProcess process;
     auto command = arguments;
@@ -33,7 +34,7 @@ juce::String run_windows_tool(const juce::StringArray& arguments, int* exit_code
         return {};
     if (exit_code != nullptr)
         *exit_code = (int)process.getExitCode();
-    return process.getExitCode() == 0 ? output : juce::String();
+    return process.getExitCode() == 0 || keep_failure ? output : juce::String();
 }
 
 // The share of pixels of two pictures of one size that differ in any channel
@@ -183,4 +184,36 @@ TEST_F(WindowsProgram, ShowsTheLinuxFramesRunsTheAboutBoxFromItsMenuAndClosesCle
     ASSERT_TRUE(ui_test::pump_until([this] { return !program.isRunning(); }, PATIENCE_MS))
         << "the program did not end";
     EXPECT_EQ(program.getExitCode(), 0u);
+}
+
+// What a screen reader on Windows would read, through Wine's UI Automation:
+// where it answers, the controls are there by name and the fields by caption;
+// where it does not, the tool says which step failed, and the window's own
+// element must at least have answered with its name. (Wine 8.0 answers for the
+// window and never returns from the walk to its first child; the in-process
+// tests read the same handlers.) The program is ended by force afterwards: a
+// client left waiting may keep it from closing.
+TEST_F(WindowsProgram, UIAutomationReadsTheControlsWhereWineAnswers)
+{
+    ASSERT_TRUE(x.open());
+    ASSERT_TRUE(program.start(juce::StringArray{"wine", ZELTA_WINDOWS_EDITOR}, 0));
+    ASSERT_TRUE(find_window()) << "the window did not appear";
+    int exit_code = -1;
+    const auto tree = juce::StringArray::fromLines(run_windows_tool({"uia", TITLE}, &exit_code, true).trim());
+    std::printf("UI Automation under Wine: exit %d, %d lines; last: %s\n", exit_code, tree.size(),
+                tree.isEmpty() ? "" : tree[tree.size() - 1].toRawUTF8());
+    ASSERT_FALSE(tree.isEmpty());
+    EXPECT_EQ(tree[0], TITLE + "||");
+    if (exit_code == 0)
+    {
+        const auto all = tree.joinIntoString("\n");
+        EXPECT_TRUE(all.contains("\nKnob 6|")) << all;
+        EXPECT_TRUE(all.contains("\nMIDI channel|")) << all;
+    }
+    else
+    {
+        EXPECT_TRUE(exit_code == 3 || exit_code == 4) << exit_code;
+        EXPECT_TRUE(tree[tree.size() - 1].startsWith("UI Automation failed: ")) << tree.joinIntoString("\n");
+    }
+    program.kill();
 }

@@ -6,7 +6,8 @@
 //   zelta-window uia TITLE    prints the window's UI Automation tree as a screen
 //                             reader reads it, one element a line: "name|help
 //                             text|value"; on a failure of UI Automation, the step
-//                             that failed and its HRESULT, exiting 3
+//                             that failed and its HRESULT, exiting 3; a step that
+//                             does not return within 30 s ends it with 4
 //
 // Exits 0 when a visible window of exactly that title was found, 1 when none
 // was, 2 on a wrong command line.
@@ -46,9 +47,31 @@ HWND find(const std::wstring& title)
     return search.found;
 }
 
+// The step of UI Automation under way; a watchdog ends the tool when one does
+// not return (a client of UI Automation may wait for ever on its provider).
+const char* volatile current_step = "starting";
+constexpr DWORD STEP_LIMIT_MS = 30000;
+
+DWORD WINAPI watchdog(LPVOID)
+{
+    for (;;)
+    {
+        const char* step = current_step;
+        Sleep(STEP_LIMIT_MS);
+        if (step == current_step)
+        {
+            std::printf("UI Automation failed: %s did not return within %lu s\n", step,
+                        (unsigned long)(STEP_LIMIT_MS / 1000));
+            std::fflush(stdout);
+            ExitProcess(4);
+        }
+    }
+}
+
 int failed(const char* step, HRESULT result)
 {
     std::printf("UI Automation failed: %s: HRESULT 0x%08lx\n", step, (unsigned long)result);
+    std::fflush(stdout);
     return 3;
 }
 
@@ -86,9 +109,9 @@ using GetPropertyValue = HRESULT(WINAPI*)(Node, int, VARIANT*);
 using Navigate = HRESULT(WINAPI*)(Node, int, Condition*, CacheRequest*, SAFEARRAY**, BSTR*);
 using NodeRelease = BOOL(WINAPI*)(Node);
 
-constexpr int NAME = 30005;       // UIA_NamePropertyId
-constexpr int HELP_TEXT = 30013;  // UIA_HelpTextPropertyId
-constexpr int VALUE = 30045;      // UIA_ValueValuePropertyId
+constexpr int NAME = 30005;      // UIA_NamePropertyId
+constexpr int HELP_TEXT = 30013; // UIA_HelpTextPropertyId
+constexpr int VALUE = 30045;     // UIA_ValueValuePropertyId
 constexpr int NEXT_SIBLING = 1;
 constexpr int FIRST_CHILD = 3;
 
@@ -103,6 +126,7 @@ struct Core
         VARIANT value;
         VariantInit(&value);
         std::string out;
+        current_step = "UiaGetPropertyValue";
         if (SUCCEEDED(get(node, property, &value)) && value.vt == VT_BSTR)
             out = utf8(value.bstrVal);
         VariantClear(&value);
@@ -116,6 +140,8 @@ struct Core
         CacheRequest request{&every, 1, nullptr, 0, nullptr, 0, 1};
         SAFEARRAY* data = nullptr;
         BSTR structure = nullptr;
+        current_step =
+            direction == FIRST_CHILD ? "UiaNavigate to the first child" : "UiaNavigate to the next sibling";
         const HRESULT result = navigate(node, direction, &every, &request, &data, &structure);
         if (structure != nullptr)
             SysFreeString(structure);
@@ -144,6 +170,7 @@ struct Core
             ++count;
             std::printf("%s|%s|%s\n", text(child, NAME).c_str(), text(child, HELP_TEXT).c_str(),
                         text(child, VALUE).c_str());
+            std::fflush(stdout);
             if (depth < 12)
                 print(child, depth + 1, count);
             const Node next = step(child, NEXT_SIBLING);
@@ -168,16 +195,20 @@ int print_tree(HWND window)
     if (library == nullptr)
         return failed("LoadLibrary(uiautomationcore.dll)", HRESULT_FROM_WIN32(GetLastError()));
     const auto from_handle = symbol<NodeFromHandle>(library, "UiaNodeFromHandle");
-    Core core{symbol<GetPropertyValue>(library, "UiaGetPropertyValue"), symbol<Navigate>(library, "UiaNavigate"),
-              symbol<NodeRelease>(library, "UiaNodeRelease")};
+    Core core{symbol<GetPropertyValue>(library, "UiaGetPropertyValue"),
+              symbol<Navigate>(library, "UiaNavigate"), symbol<NodeRelease>(library, "UiaNodeRelease")};
     if (from_handle == nullptr || core.get == nullptr || core.navigate == nullptr || core.release == nullptr)
         return failed("GetProcAddress(UiaNodeFromHandle, UiaGetPropertyValue, UiaNavigate, UiaNodeRelease)",
                       E_NOTIMPL);
     Node root = nullptr;
+    CreateThread(nullptr, 0, watchdog, nullptr, 0, nullptr);
+    current_step = "UiaNodeFromHandle";
     const HRESULT result = from_handle(window, &root);
     if (FAILED(result) || root == nullptr)
         return failed("UiaNodeFromHandle", result);
     std::printf("%s||\n", core.text(root, NAME).c_str());
+    // What was read is kept even if a later step never returns.
+    std::fflush(stdout);
     int count = 0;
     core.print(root, 0, count);
     core.release(root);
