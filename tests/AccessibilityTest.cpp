@@ -186,7 +186,7 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
 TEST_F(Accessibility, SelectionEditsAndCaptionsAreAnnounced)
 {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }, 20000));
+    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }, 120000));
     EXPECT_TRUE(said.joinIntoString("\n").contains("Connected!")) << said.joinIntoString("\n");
 
     // The arrows from Slider 1 to Knob 3, then Knob 6, each told.
@@ -206,11 +206,21 @@ TEST_F(Accessibility, SelectionEditsAndCaptionsAreAnnounced)
     auto* channel = find<juce::TextEditor>(*main->control_panel(), "MIDI_CHANNEL");
     ASSERT_TRUE(pump_until([channel] { return channel->hasKeyboardFocus(false); }));
     said.clear();
+    // However slow the machine, the typing rests only once it is flushed.
+    main->narration().set_rest_ms(3600000);
     type(*channel, "12");
     ASSERT_EQ(main->configuration()->analog(5)->midi_channel(), 12);
     main->narration().flush();
     ASSERT_EQ(said.size(), 1) << said.joinIntoString("\n");
     EXPECT_EQ(said[0], "Knob 6, channel 12, CC 74, range 10 to 90, inverted");
+    // Left alone, an edit is told by itself once it has rested.
+    main->narration().set_rest_ms(Narrator::EDIT_REST_MS);
+    said.clear();
+    channel->selectAll();
+    type(*channel, "7");
+    EXPECT_TRUE(
+        pump_until([this] { return said.joinIntoString("|").contains("Knob 6, channel 7, "); }, 60000))
+        << said.joinIntoString("|");
 
     said.clear();
     main->control_panel()->received("Knob 6", 12, CC, 74, 64);

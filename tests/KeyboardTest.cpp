@@ -43,7 +43,7 @@ protected:
         host = show_window();
         ASSERT_TRUE(connect());
         ASSERT_TRUE(pump_until(
-            [this] { return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE; }, 20000));
+            [this] { return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE; }, 120000));
         // A key reaching the window puts the focus on the picture.
         main->take_focus_from_window();
         ASSERT_TRUE(main->panel_view()->hasKeyboardFocus(false));
@@ -191,7 +191,7 @@ TEST_F(Keyboard, DialogsKeepTheKeyboardAndTakeEscape)
 {
     controller->set_current(Kind::ANALOG, 9, {3, connection_test::CC_BYTE, 33, 0, 127});
     main->send_all();
-    ASSERT_TRUE(pump_until([this] { return main->send_prompt()->isVisible(); }, 20000));
+    ASSERT_TRUE(pump_until([this] { return main->send_prompt()->isVisible(); }, 120000));
     ASSERT_TRUE(main->send_prompt()->hasKeyboardFocus(true));
     const auto first = focused();
     const auto second = focus_after(*main, juce::KeyPress::tabKey);

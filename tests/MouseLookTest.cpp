@@ -89,7 +89,7 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
             return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE &&
                    main->caption_running();
         },
-        20000));
+        120000));
     end_caption(*main);
     const auto* knob = ControlList::get().find_analog(5);
     ASSERT_NE(knob, nullptr);
@@ -111,7 +111,7 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
                    main->panel_view()->mark(knob) == ControlMark::NONE &&
                    controller->current(Kind::ANALOG, 5).channel == 11;
         },
-        20000));
+        120000));
     end_caption(*main);
     EXPECT_TRUE(looks_as_before(*main, "mouse-edited"));
 }

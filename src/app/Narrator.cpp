@@ -45,7 +45,7 @@ void Narrator::on_setting_changed(SettingId id)
     if (!ours)
         return;
     edit_pending = true;
-    startTimer(EDIT_REST_MS);
+    startTimer(rest_ms);
 }
 
 void Narrator::flush()

@@ -26,6 +26,8 @@ public:
 
     // Tells a rested edit now (tests need not wait for the timer).
     void flush();
+    // How long an edit rests before it is told (EDIT_REST_MS unless changed).
+    void set_rest_ms(int ms) { rest_ms = ms; }
 
 private:
     void on_setting_changed(SettingId id) override;
@@ -35,6 +37,7 @@ private:
     EditorComponent& picture;
     Announcer& announcer;
     bool edit_pending = false;
+    int rest_ms = EDIT_REST_MS;
 
     JUCE_DECLARE_NON_COPYABLE(Narrator)
 };
