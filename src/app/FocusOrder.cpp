@@ -22,23 +22,26 @@ juce::Component* FocusOrder::dialog_outside(juce::Component* current) const
     return dialog != nullptr && !dialog->isParentOf(current) ? dialog : nullptr;
 }
 
+juce::Component* FocusOrder::end_of(juce::Component& dialog, bool first)
+{
+    KeyboardFocusTraverser traverser;
+    const auto all = traverser.getAllComponents(&dialog);
+    if (all.empty())
+        return nullptr;
+    return first ? all.front() : all.back();
+}
+
 juce::Component* FocusOrder::getNextComponent(juce::Component* current)
 {
     if (auto* dialog = dialog_outside(current))
-    {
-        const auto all = juce::KeyboardFocusTraverser::getAllComponents(dialog);
-        return all.empty() ? nullptr : all.front();
-    }
+        return end_of(*dialog, true);
     return juce::KeyboardFocusTraverser::getNextComponent(current);
 }
 
 juce::Component* FocusOrder::getPreviousComponent(juce::Component* current)
 {
     if (auto* dialog = dialog_outside(current))
-    {
-        const auto all = juce::KeyboardFocusTraverser::getAllComponents(dialog);
-        return all.empty() ? nullptr : all.back();
-    }
+        return end_of(*dialog, false);
     return juce::KeyboardFocusTraverser::getPreviousComponent(current);
 }
 

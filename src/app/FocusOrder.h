@@ -25,6 +25,8 @@ public:
 private:
     // The dialog that is up, when current lies outside it (under its veil).
     juce::Component* dialog_outside(juce::Component* current) const;
+    // The first or last component of a dialog that Tab reaches.
+    static juce::Component* end_of(juce::Component& dialog, bool first);
 
     juce::Component& content;
     juce::Component& picture;

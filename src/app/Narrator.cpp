@@ -40,9 +40,7 @@ void Narrator::on_setting_changed(SettingId id)
     if (control == nullptr)
         return;
     const bool analog = control->type() != BUTTON;
-    const bool ours = analog ? id.kind == SettingKind::ANALOG && id.index == control->id()
-                             : id.kind != SettingKind::ANALOG && id.index == control->id();
-    if (!ours)
+    if ((id.kind == SettingKind::ANALOG) != analog || id.index != control->id())
         return;
     edit_pending = true;
     startTimer(rest_ms);

@@ -6,26 +6,11 @@
 #include "layout/ControlList.h"
 #include "resources/Picture.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int CAPTION_Y = 401;
 constexpr int ANALOG_COUNT = 35;
 constexpr int MARK_SIZE = 15;
-
-// Every analog control and button of the layout: the controls that can be selected.
-std::vector<const Control*> selectable_controls()
-{
-    const auto& layout = ControlList::get();
-    std::vector<const Control*> controls;
-    for (int id = 0; id < layout.analog_count(); ++id)
-        controls.push_back(layout.find_analog(id));
-    for (int id = 0; id < layout.digital_count(); ++id)
-        controls.push_back(layout.find_digital(id));
-    controls.erase(std::remove(controls.begin(), controls.end(), nullptr), controls.end());
-    return controls;
-}
 } // namespace
 
 EditorComponent::EditorComponent(EditorListener* editor_listener)
@@ -54,7 +39,8 @@ void EditorComponent::prepare()
     if (screen.isValid())
         return;
     screen = Picture::decode(rsrc_screen);
-    const auto controls = selectable_controls();
+    // Every control that can be selected.
+    const auto& controls = navigation.reading_order();
     std::vector<juce::Rectangle<int>> areas;
     for (const auto* control : controls)
         areas.push_back(control->image_rectangle());
