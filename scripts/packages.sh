@@ -1,6 +1,10 @@
 # Installs the Debian packages the editor, its tests and its tools need, where
 # any is missing. Sourced by start.sh and test.sh; safe to run again.
 
+# Build jobs: as many as the machine has cores, at most 8 (ZELTA_JOBS overrides).
+ZELTA_JOBS=${ZELTA_JOBS:-$(n=$(nproc 2>/dev/null || echo 2); echo $((n > 8 ? 8 : n)))}
+export ZELTA_JOBS
+
 ZELTA_PACKAGES=(
     # build
     cmake make g++ pkg-config juce-modules-source
@@ -45,35 +49,35 @@ zelta_install_packages()
     "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# Builds one configuration of the tree into build/<name>, with two jobs.
+# Builds one configuration of the tree into build/<name>, with ZELTA_JOBS jobs.
 zelta_build()
 {
     local name=$1
     shift
     cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/$name" "$@" >/dev/null
-    cmake --build "$ZELTA_ROOT/build/$name" -j2
+    cmake --build "$ZELTA_ROOT/build/$name" -j"$ZELTA_JOBS"
 }
 
 # Builds the given targets in the release tree build/release, configured with the
-# tests and the benchmarks, with two jobs.
+# tests and the benchmarks, with ZELTA_JOBS jobs.
 zelta_build_release_targets()
 {
     cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/release" -DCMAKE_BUILD_TYPE=Release \
         -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=ON >/dev/null
-    cmake --build "$ZELTA_ROOT/build/release" -j2 --target "$@"
+    cmake --build "$ZELTA_ROOT/build/release" -j"$ZELTA_JOBS" --target "$@"
 }
 
 # Builds the fuzzers and the file reader's seed writer with clang in build/fuzz,
-# with two jobs.
+# with ZELTA_JOBS jobs.
 zelta_build_fuzzers()
 {
     CC=clang CXX=clang++ cmake -S "$ZELTA_ROOT" -B "$ZELTA_ROOT/build/fuzz" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
         -DZELTA_BUILD_TESTS=OFF -DZELTA_BUILD_BENCHMARKS=OFF -DZELTA_BUILD_FUZZERS=ON >/dev/null
-    cmake --build "$ZELTA_ROOT/build/fuzz" -j2 --target dispatch_fuzz model_read_fuzz model_fuzz_seeds
+    cmake --build "$ZELTA_ROOT/build/fuzz" -j"$ZELTA_JOBS" --target dispatch_fuzz model_read_fuzz model_fuzz_seeds
 }
 
 # Cross-builds the given targets (all when none are given) for 64-bit Windows in
-# build/windows, with two jobs: the image libraries come from the cache that
+# build/windows, with ZELTA_JOBS jobs: the image libraries come from the cache that
 # scripts/windows-deps.sh fills, the framework's CMake package from this machine.
 zelta_build_windows()
 {
@@ -85,9 +89,9 @@ zelta_build_windows()
         -DCMAKE_TOOLCHAIN_FILE="$ZELTA_ROOT/cmake/mingw-w64-x86_64.cmake" -DJUCE_DIR="$juce_dir" \
         -DCMAKE_BUILD_TYPE=Release -DZELTA_BUILD_TESTS=ON -DZELTA_BUILD_BENCHMARKS=OFF >/dev/null
     if [ $# -eq 0 ]; then
-        cmake --build "$ZELTA_ROOT/build/windows" -j2
+        cmake --build "$ZELTA_ROOT/build/windows" -j"$ZELTA_JOBS"
     else
-        cmake --build "$ZELTA_ROOT/build/windows" -j2 --target "$@"
+        cmake --build "$ZELTA_ROOT/build/windows" -j"$ZELTA_JOBS" --target "$@"
     fi
 }
 

@@ -28,7 +28,7 @@ zelta_build_fuzzers
 tsan_build="$ZELTA_ROOT/build/tsan"
 cmake -S "$ZELTA_ROOT" -B "$tsan_build" -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE_THREAD=ON \
     -DZELTA_BUILD_BENCHMARKS=OFF >/dev/null
-cmake --build "$tsan_build" -j2 --target device_tests
+cmake --build "$tsan_build" -j"$ZELTA_JOBS" --target device_tests
 
 zelta_build test -DCMAKE_BUILD_TYPE=Debug -DZELTA_SANITIZE=ON \
     -DZELTA_FUZZERS_DIR="$fuzz_build/tests/fuzz" \

@@ -64,7 +64,7 @@ cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release -DCMAKE_IN
 jpeg_source=$(find "$cache/src" -maxdepth 1 -type d -name 'libjpeg-turbo-*' | head -n 1)
 cmake -S "$jpeg_source" -B "$cache/src/build-jpeg" "${cross[@]}" -DENABLE_SHARED=OFF -DENABLE_STATIC=ON \
     -DWITH_TURBOJPEG=OFF -DWITH_SIMD=OFF -DWITH_JAVA=OFF >&2
-cmake --build "$cache/src/build-jpeg" -j2 --target install >&2
+cmake --build "$cache/src/build-jpeg" -j"${ZELTA_JOBS:-2}" --target install >&2
 
 # The framework's JPEG loader reads the library's internal header too, which
 # Debian's own package also installs.
@@ -83,7 +83,7 @@ grep -q '^typedef unsigned char boolean;' "$prefix/include/jconfig.h" || {
 png_source=$(find "$cache/src" -maxdepth 1 -type d -name 'libpng1.6-*' | head -n 1)
 cmake -S "$png_source" -B "$cache/src/build-png" "${cross[@]}" -DPNG_SHARED=OFF -DPNG_STATIC=ON \
     -DPNG_TESTS=OFF -DPNG_EXECUTABLES=OFF >&2
-cmake --build "$cache/src/build-png" -j2 --target install >&2
+cmake --build "$cache/src/build-png" -j"${ZELTA_JOBS:-2}" --target install >&2
 
 touch "$prefix/.complete"
 echo "$prefix"

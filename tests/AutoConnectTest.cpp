@@ -1,4 +1,5 @@
 #include "ConnectionFixture.h"
+#include "ScratchFolder.h"
 
 #include "device/PortMemory.h"
 
@@ -43,7 +44,8 @@ TEST(PortMemory, FindsTheRememberedPairOrAtFirstOneNamedLikeTheController)
     EXPECT_FALSE(PortMemory().find({"Midi Through"}, {"Midi Through"}));
 
     // Kept in the settings file from one run to the next.
-    const auto file = juce::File::createTempFile(".settings");
+    const ScratchFolder scratch;
+    const auto file = scratch.file("ports.settings");
     {
         PortMemory memory(file);
         memory.remember("USB Keys", "Midi Through");
@@ -51,7 +53,6 @@ TEST(PortMemory, FindsTheRememberedPairOrAtFirstOneNamedLikeTheController)
     PortMemory again(file);
     EXPECT_EQ(again.input(), "USB Keys");
     EXPECT_EQ(again.output(), "Midi Through");
-    file.deleteFile();
 }
 
 class AutoConnect : public Connection

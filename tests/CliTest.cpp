@@ -1,10 +1,11 @@
+#include "ScratchFolder.h"
 #include "UiTestSupport.h"
 #include "VirtualController.h"
 
-#include "session/DiffTexts.h"
 #include "cli/CliRunner.h"
 #include "device/ModelMessages.h"
 #include "device/SysEx.h"
+#include "session/DiffTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -166,10 +167,7 @@ public:
                                          (juce::uint8)(random.nextBool() ? 1 : 2),
                                          (juce::uint8)random.nextInt(128), (juce::uint8)random.nextInt(128),
                                          (juce::uint8)random.nextInt(128)});
-        folder.createDirectory();
     }
-
-    ~Cli() override { folder.deleteRecursively(); }
 
     // on_terminal: standard error is a terminal rather than a log.
     int run(const juce::String& arguments, bool on_terminal = true)
@@ -193,8 +191,8 @@ public:
 
     std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
     std::unique_ptr<VirtualController> controller;
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("zelta-cli-test", "");
+    ScratchFolder scratch{"zelta-cli"};
+    juce::File folder = scratch.folder();
     std::ostringstream out;
     std::ostringstream err;
 };

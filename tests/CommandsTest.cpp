@@ -1,6 +1,7 @@
 #include "ConnectionFixture.h"
 #include "DemoController.h"
 #include "FileFaults.h"
+#include "ScratchFolder.h"
 
 #include "app/MainWindow.h"
 #include "chrome/Commands.h"
@@ -86,14 +87,12 @@ public:
         main->set_file_dialog(std::move(scripted));
         manager->registerAllCommandsForTarget(main.get());
         manager->setFirstCommandTarget(main.get());
-        folder.createDirectory();
     }
 
     ~Commands() override
     {
         manager->setFirstCommandTarget(nullptr);
         folder.setReadOnly(false, true);
-        folder.deleteRecursively();
     }
 
     // Asks for a command the three ways a user can; each posts the invocation, so
@@ -191,8 +190,8 @@ public:
 
     juce::ApplicationCommandManager* manager = get_command_manager();
     ScriptedDialog* dialog = nullptr;
-    juce::File folder = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                            .getNonexistentChildFile("zelta-commands", "");
+    ScratchFolder scratch{"zelta-commands"};
+    juce::File folder = scratch.folder();
 };
 
 // How long a step in a window may take before a test gives up on it: generous,
@@ -666,7 +665,8 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
 
 TEST(SafeFile, WritesTheTextAsItIs)
 {
-    const auto file = juce::File::createTempFile("zelta");
+    const ScratchFolder scratch;
+    const auto file = scratch.file("written.zelta");
     const juce::String text = juce::String::fromUTF8("<ZELTA>\n\xc3\xa9\r\n</ZELTA>\n");
     for (int round = 0; round < 2; ++round) // a new file, then over an existing one
     {
@@ -676,7 +676,6 @@ TEST(SafeFile, WritesTheTextAsItIs)
         EXPECT_EQ(data.toString(), text);
         EXPECT_EQ(data.getSize(), text.getNumBytesAsUTF8());
     }
-    file.deleteFile();
 }
 
 // Saving over a symbolic link replaces the file at the end of its links, which
@@ -686,7 +685,8 @@ TEST(SafeFile, ReplacesTheFileBehindLinksAndKeepsItsPermissions)
 {
     if (!file_faults::available())
         GTEST_SKIP() << "symbolic links and permissions as POSIX has them";
-    const auto root = juce::File::createTempFile("links");
+    const ScratchFolder scratch;
+    const auto root = scratch.file("links");
     enum Links
     {
         NONE,
@@ -798,8 +798,8 @@ TEST(SafeFile, WritesIntoAFileItMayNotReplace)
 {
     if (!file_faults::can_act_as_another_user())
         GTEST_SKIP() << "acts as another user, which needs root on POSIX";
-    const auto folder = juce::File::createTempFile("sticky");
-    ASSERT_TRUE(folder.createDirectory());
+    const ScratchFolder scratch;
+    const auto& folder = scratch.folder();
     const auto file = folder.getChildFile("shared.zelta");
     const auto link = folder.getChildFile("link.zelta");
     ASSERT_TRUE(juce::File::createSymbolicLink(link, file.getFullPathName(), false));
@@ -825,14 +825,14 @@ TEST(SafeFile, WritesIntoAFileItMayNotReplace)
         EXPECT_TRUE(link.isSymbolicLink());
         EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
     }
-    folder.deleteRecursively();
 }
 
 // The bytes of a file become text as the framework reads files: UTF-8 without or
 // with its byte-order mark, UTF-16 with one, other bytes as Windows-1252.
 TEST(SafeFile, ReadsEveryKindOfTextFile)
 {
-    const auto file = juce::File::createTempFile("zelta");
+    const ScratchFolder scratch;
+    const auto file = scratch.file("read.zelta");
     const struct
     {
         const char* what;
@@ -871,8 +871,8 @@ TEST(SafeFile, ReadsEveryKindOfTextFile)
 // hidden, and not one the configuration file chooser lists.
 TEST(SafeFile, TheTemporaryFileIsHiddenFromTheChooser)
 {
-    const auto target =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("studio.zelta");
+    const ScratchFolder scratch;
+    const auto target = scratch.file("studio.zelta");
     const juce::WildcardFileFilter chooser_filter("*.zelta", "*", "configurations");
     const auto first = temporary_sibling(target);
     EXPECT_EQ(first.getParentDirectory(), target.getParentDirectory());

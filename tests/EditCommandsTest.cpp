@@ -1,4 +1,5 @@
 #include "ConnectionFixture.h"
+#include "ScratchFolder.h"
 
 #include "app/FileDialog.h"
 #include "chrome/Commands.h"
@@ -80,8 +81,8 @@ protected:
 // where it was and the controller receives exactly the settings that change.
 TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
 {
-    const auto folder = juce::File::createTempFile("editing");
-    ASSERT_TRUE(folder.createDirectory());
+    const ScratchFolder scratch;
+    const auto& folder = scratch.folder();
     const auto file = folder.getChildFile("live.zelta");
     struct Case
     {
@@ -159,7 +160,6 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
         ASSERT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
         main->edit_history()->clear();
     }
-    folder.deleteRecursively();
 }
 
 TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
@@ -261,7 +261,8 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
     EXPECT_EQ(view->selected(), analog_control(0)) << "the selection moved without Follow Hardware";
 
     // Follow Hardware, remembered in the user's settings.
-    const auto settings = juce::File::createTempFile("settings");
+    const ScratchFolder scratch;
+    const auto settings = scratch.file("follow.settings");
     main->enable_auto_connect(std::make_unique<PortMemory>(settings));
     EXPECT_EQ(menu_text(FOLLOW_COMMAND), "Follow Hardware");
     command(FOLLOW_COMMAND);
@@ -292,7 +293,6 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
 
     command(FOLLOW_COMMAND);
     EXPECT_FALSE(PortMemory(settings).follow_hardware());
-    settings.deleteFile();
 }
 
 // A disabled control claims no message, as it marks no conflict: a button that

@@ -1,4 +1,5 @@
 #include "ConnectionFixture.h"
+#include "ScratchFolder.h"
 
 #include "app/FileDialog.h"
 #include "chrome/Commands.h"
@@ -20,9 +21,6 @@ const SettingId KNOB_6{SettingKind::ANALOG, 5};
 class KeepingEdits : public Connection
 {
 public:
-    KeepingEdits() { folder.createDirectory(); }
-    ~KeepingEdits() override { folder.deleteRecursively(); }
-
     Synchroniser& sync() { return *main->synchroniser(); }
     const juce::String& caption() { return main->panel_view()->caption(); }
     ControlMark mark(SettingId id)
@@ -98,7 +96,8 @@ public:
         return n;
     }
 
-    juce::File folder = juce::File::createTempFile("keeping");
+    ScratchFolder scratch{"zelta-keeping"};
+    juce::File folder = scratch.folder();
 };
 } // namespace
 

@@ -83,11 +83,12 @@ TEST_F(LinkTest, ConnectWhileConnectedClosesTheOldPortsFirst)
     ASSERT_TRUE(connect());
     // A second controller, listed second; the first one's ports close.
     VirtualController second(*ports, "ZELTA 2");
+    listener.clear();
     ASSERT_TRUE(midi->connect(1, 1));
     EXPECT_EQ(bytes(second.received().at(0)), HANDSHAKE);
-    // Whether the states passed through are reported depends on when the drain
-    // runs; a reconnect that ends where the last report left off reports nothing.
-    ASSERT_TRUE(wait_until([&] { return midi->state() == CONNECTED; }));
+    // Every state passed through is reported, in order, however late the drain.
+    ASSERT_TRUE(wait_until([&] { return listener.states.size() == 3; }));
+    EXPECT_EQ(listener.states, (std::vector<MIDIState>{DISCONNECTED, CONNECTING, CONNECTED}));
     settle();
     listener.clear();
     controller.send(juce::MidiMessage::controllerEvent(1, 2, 3));

@@ -2,6 +2,7 @@
 // keyboard and screen-reader support adds: the window is compared pixel for pixel
 // with pictures of the same session taken before that support existed.
 #include "ConnectionFixture.h"
+#include "ScratchFolder.h"
 
 namespace
 {
@@ -48,9 +49,9 @@ testing::AssertionResult looks_as_before(juce::Component& window, const juce::St
                 first = {x, y};
     if (differing == 0)
         return testing::AssertionSuccess();
-    const auto kept =
-        juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile(name + "-now.png");
-    kept.deleteFile();
+    ScratchFolder folder{"zelta-mouse-look"};
+    folder.keep();
+    const auto kept = folder.file(name + "-now.png");
     juce::FileOutputStream out(kept);
     juce::PNGImageFormat().writeImageToStream(shot, out);
     return testing::AssertionFailure() << name << ": " << differing << " pixels differ, the first at "

@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 #include "VirtualController.h"
 
+#include "device/SysEx.h"
 #include "device/VirtualMIDIPorts.h"
 #include "session/EditorSession.h"
 
@@ -53,6 +54,11 @@ public:
     void on_setting_changed(SettingId id) override { record("changed " + juce::String(id.slot())); }
     void on_sync_state() override { record("marks"); }
     void on_sync_done(const SyncResult&) override { record("done"); }
+    void on_committed(const CommitResult& result) override
+    {
+        committed.push_back(result.outcome);
+        record("committed");
+    }
 
     // The first time it saw the event, or nothing.
     const Seen* first(const juce::String& event) const
@@ -72,6 +78,7 @@ public:
     }
 
     std::vector<Seen> seen;
+    std::vector<CommitResult::Outcome> committed;
     // Run once, from inside the report of DISCONNECTED, as the automatic
     // connection does when it finds the controller again at once.
     std::function<void()> on_disconnected;
@@ -144,6 +151,33 @@ public:
         EXPECT_TRUE(session->history().can_undo());
     }
     int knob_6_channel() { return session->configuration().analog(5)->midi_channel(); }
+    SettingSync knob_6_state() { return session->synchroniser().state(KNOB_6); }
+    // How many of this message the controller has received so far.
+    int received(const juce::MidiMessage& message) const
+    {
+        const auto& log = controller->received();
+        return (int)std::count_if(log.begin(), log.end(),
+                                  [&](const juce::MidiMessage& m)
+                                  {
+                                      return m.getRawDataSize() == message.getRawDataSize() &&
+                                             std::equal(m.getRawData(), m.getRawData() + m.getRawDataSize(),
+                                                        message.getRawData());
+                                  });
+    }
+    int knob_6_queries() const { return received(SysEx::query(SysEx::ANALOG_QUERY, 5)); }
+    // Waits until the controller has received one more query for Knob 6.
+    bool knob_6_asked(int before)
+    {
+        return pump_until([&] { return knob_6_queries() > before; }, PATIENCE_MS);
+    }
+    // The session's model with Knob 6's channel set, as a file would hold it.
+    juce::String file_with_knob_6(int channel)
+    {
+        Model file(nullptr);
+        file.read(session->configuration().write());
+        file.analog(5)->set_midi_channel(channel);
+        return file.write();
+    }
     void edit_knob_6(int channel) { session->configuration().analog(5)->set_midi_channel(channel); }
 
     std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
@@ -270,6 +304,138 @@ TEST(SessionOrder, EachPartHearsOfAnEventInItsTurn)
                  }
              }
              t.expect_edit_kept();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SessionRig t;
+        c.run(t);
+    }
+}
+
+// Two events that overlap: a late reply, a file opened or the ports switched in
+// the middle of an operation. Neither rule may break: the user's change is never
+// replaced by the controller's value unless the controller confirmed it, and
+// nothing shows confirmed that the controller connected now has not confirmed.
+TEST(SessionOrder, OverlappingEventsKeepTheUsersValuesAndConfirmNothingUntrue)
+{
+    const OrderCase cases[] = {
+        // The reply to the first read-back comes after a second edit of the same
+        // field: it answers the older question, and neither takes the field back
+        // to the first value nor shows the setting as kept by the controller.
+        {"two edits of one setting on a slow controller",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             t.controller->set_fault(ControllerEmulator::Fault::LATE);
+             const int before = t.knob_6_queries();
+             t.edit_knob_6(1);
+             ASSERT_TRUE(t.knob_6_asked(before));
+             t.edit_knob_6(2);
+             ASSERT_TRUE(t.knob_6_asked(before + 1));
+             t.controller->set_fault(ControllerEmulator::Fault::NONE);
+             t.controller->release_held();
+             ASSERT_TRUE(pump_until([&t] { return t.knob_6_state() == SettingSync::CONFIRMED; }, PATIENCE_MS))
+                 << (int)t.knob_6_state();
+             EXPECT_EQ(t.knob_6_channel(), 2);
+             EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 1);
+             EXPECT_TRUE(t.session->history().can_undo());
+         }},
+        // A file opened while a setting sent is waiting for its read-back: the
+        // file's value equals what the controller held before the send, which
+        // proves nothing now, and the late reply cannot put the old value back.
+        {"a file opened while a read-back is out",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             t.controller->set_fault(ControllerEmulator::Fault::LATE);
+             t.edit_knob_6(9);
+             const int before = t.knob_6_queries();
+             ASSERT_TRUE(t.knob_6_asked(before));
+             ASSERT_TRUE(t.session->replace_model(t.file_with_knob_6(3), "open live-set.zelta"));
+             EXPECT_EQ(t.knob_6_state(), SettingSync::UNSENT);
+             t.controller->set_fault(ControllerEmulator::Fault::NONE);
+             const int heard = t.session->words_heard();
+             t.controller->release_held();
+             ASSERT_TRUE(pump_until([&] { return t.session->words_heard() > heard; }, PATIENCE_MS));
+             ASSERT_TRUE(t.idle());
+             EXPECT_EQ(t.knob_6_channel(), 3);
+             EXPECT_EQ(t.knob_6_state(), SettingSync::UNSENT);
+             EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 8);
+             EXPECT_EQ(t.session->history().undo_name(), "open live-set.zelta");
+         }},
+        // A file opened while Save to Device checks the controller's memory ends
+        // the save: nothing of the file is sent or stored, and the save says it
+        // did not finish.
+        {"a file opened during Save to Device",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             // What the save began with: the memory may come to hold it, never the file's.
+             const auto saved = t.controller->current(Kind::ANALOG, 5);
+             t.controller->set_fault(ControllerEmulator::Fault::LATE);
+             t.session->commit();
+             ASSERT_TRUE(pump_until([&t] { return t.session->synchroniser().pass() == SyncPass::CHECK; },
+                                    PATIENCE_MS));
+             const auto sent_before = t.controller->received().size();
+             ASSERT_TRUE(t.session->replace_model(t.file_with_knob_6(12), "open live-set.zelta"));
+             EXPECT_EQ(t.recorder->committed,
+                       std::vector<CommitResult::Outcome>{CommitResult::Outcome::STOPPED});
+             t.controller->set_fault(ControllerEmulator::Fault::NONE);
+             const int heard = t.session->words_heard();
+             t.controller->release_held();
+             ASSERT_TRUE(pump_until(
+                 [&]
+                 {
+                     return t.session->words_heard() >= heard + SettingId::COUNT &&
+                            !t.session->memory_commit().running() &&
+                            t.session->synchroniser().pass() == SyncPass::NONE;
+                 },
+                 PATIENCE_MS));
+             EXPECT_EQ(t.recorder->committed.size(), 1u);
+             for (size_t i = sent_before; i < t.controller->received().size(); ++i)
+             {
+                 const auto& m = t.controller->received()[i];
+                 int index = 0;
+                 MIDIAnalog analog;
+                 MIDIDigital digital;
+                 MIDILED led;
+                 EXPECT_FALSE(SysEx::decode_analog(m, index, analog) ||
+                              SysEx::decode_digital(m, index, digital) || SysEx::decode_led(m, index, led))
+                     << "a setting was sent";
+             }
+             EXPECT_EQ(t.controller->stored(Kind::ANALOG, 5), saved);
+             EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 2);
+             EXPECT_EQ(t.knob_6_channel(), 12);
+             EXPECT_EQ(t.knob_6_state(), SettingSync::UNSENT);
+         }},
+        // Switching ports while connected (the built-in emulator, say) is a drop
+        // and a new connection, each heard in turn; an edit waiting for its
+        // read-back stays the user's, not yet on the new controller.
+        {"ports switched while connected",
+         [](SessionRig& t)
+         {
+             ASSERT_TRUE(t.connect());
+             auto other = std::make_shared<VirtualMIDIPorts>();
+             VirtualController demo(*other, "ZELTA");
+             demo.set_current(Kind::ANALOG, 5, {6, CC_BYTE, 20, 0, 127});
+             t.controller->set_fault(ControllerEmulator::Fault::LATE);
+             t.edit_knob_6(9);
+             ASSERT_EQ(t.knob_6_state(), SettingSync::CHECKING);
+             t.recorder->seen.clear();
+             t.session->use_ports(other);
+             ASSERT_TRUE(t.session->open(0, 0));
+             ASSERT_TRUE(t.idle());
+             juce::StringArray heard;
+             for (const auto& seen : t.recorder->seen)
+                 if (seen.event.endsWith("connected") || seen.event == "connecting")
+                     heard.add(seen.event);
+             EXPECT_EQ(heard, juce::StringArray({"disconnected", "connecting", "connected"}));
+             EXPECT_EQ(t.knob_6_channel(), 9);
+             EXPECT_EQ(t.knob_6_state(), SettingSync::UNSENT);
+             EXPECT_EQ(demo.current(Kind::ANALOG, 5).channel, 6);
+             t.session->close();
          }},
     };
     for (const auto& c : cases)

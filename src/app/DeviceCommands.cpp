@@ -91,7 +91,10 @@ void DeviceCommands::on_sync_done(const SyncResult& result)
 {
     if (result.pass == SyncPass::COMPARE)
     {
-        compared(result);
+        if (result.cut_short)
+            caption.show("Send to ZELTA stopped before anything was sent");
+        else
+            compared(result);
         return;
     }
     const auto text = SyncTexts::done(result, connection.connected_caption(), files.name());

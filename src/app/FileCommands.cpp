@@ -34,8 +34,11 @@ void FileCommands::open()
     }
     if (file == juce::File())
         return;
-    // A send under way ends here, and says what it did not get confirmed.
-    const bool sending = session.synchroniser().pass() == SyncPass::SEND;
+    // A send, a comparing read or a save to the controller's memory under way
+    // ends here, and says what it did not finish.
+    const auto pass = session.synchroniser().pass();
+    const bool sending = pass == SyncPass::SEND || pass == SyncPass::COMPARE || pass == SyncPass::CHECK ||
+                         session.memory_commit().running();
     // A file too large to be a configuration is refused unread.
     juce::String text;
     if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) ||

@@ -38,14 +38,21 @@ bool MIDI::connect(int input_index, int output_index)
     output_name = output->name();
 
     {
+        // What the last ports sent and nobody heard yet is not this connection's;
+        // the changes of state stay, to be reported in turn.
+        // (Kept by copying: the framework's move assignment of a message leaks
+        // the data of the message it overwrites.)
         const juce::ScopedLock sl(lock);
-        queue.clear();
+        std::vector<Event> states;
+        for (const auto& event : queue)
+            if (event.is_state)
+                states.push_back(event);
+        queue.swap(states);
     }
 
     input->start();
     output->start();
-    current_state = CONNECTING;
-    broadcaster.sendChangeMessage();
+    changed_to(CONNECTING);
 
     send(SysEx::command(SysEx::HANDSHAKE));
     return true;
@@ -61,7 +68,16 @@ void MIDI::disconnect()
     output->stop();
     input.reset();
     output.reset();
-    current_state = DISCONNECTED;
+    changed_to(DISCONNECTED);
+}
+
+void MIDI::changed_to(MIDIState state)
+{
+    {
+        const juce::ScopedLock sl(lock);
+        current_state = state;
+        queue.push_back({true, state, {}});
+    }
     broadcaster.sendChangeMessage();
 }
 
@@ -165,16 +181,18 @@ void MIDI::handleIncomingMidiMessage(juce::MidiInput*, const juce::MidiMessage& 
         {
             const juce::ScopedLock sl(lock);
             firmware = SysEx::firmware(message);
+            auto expected = CONNECTING;
+            if (!current_state.compare_exchange_strong(expected, CONNECTED))
+                return;
+            queue.push_back({true, CONNECTED, {}});
         }
-        auto expected = CONNECTING;
-        if (current_state.compare_exchange_strong(expected, CONNECTED))
-            broadcaster.sendChangeMessage();
+        broadcaster.sendChangeMessage();
     }
     else if (now == CONNECTED)
     {
         {
             const juce::ScopedLock sl(lock);
-            queue.push_back(message);
+            queue.push_back({false, CONNECTED, message});
         }
         broadcaster.sendChangeMessage();
     }
@@ -184,20 +202,21 @@ void MIDI::changeListenerCallback(juce::ChangeBroadcaster*)
 {
     // Take the queue as it is and call the listener without the lock, so that the
     // input thread never waits for listener code and the listener may disconnect.
-    std::vector<juce::MidiMessage> taken;
+    // What happens while the listener hears this is queued anew and reported by
+    // the next drain, after it.
+    std::vector<Event> taken;
     {
         const juce::ScopedLock sl(lock);
         taken.swap(queue);
     }
-    for (const auto& message : taken)
-        MIDIDispatch::dispatch(message, *listener);
-
-    // A state that changes while the listener hears this one sends a change
-    // message of its own and is reported by the next drain.
-    const auto now = state();
-    if (now != reported_state)
+    for (const auto& event : taken)
     {
-        reported_state = now;
-        listener->on_state(now);
+        if (!event.is_state)
+            MIDIDispatch::dispatch(event.message, *listener);
+        else if (event.state != reported_state)
+        {
+            reported_state = event.state;
+            listener->on_state(event.state);
+        }
     }
 }

@@ -14,7 +14,10 @@
 // Everything here runs on the message thread except handleIncomingMidiMessage,
 // which the input port calls on its MIDI input thread. That thread queues what it
 // receives under the lock and wakes the message thread through the link's change
-// broadcaster; the message thread drains the queue and calls the listener.
+// broadcaster; the message thread drains the queue and calls the listener. Every
+// change of state is queued the same way, so the listener hears each transition
+// in order: switching ports while connected is DISCONNECTED, CONNECTING, then
+// CONNECTED once the new controller answers.
 class MIDI : public juce::MidiInputCallback, public juce::ChangeListener
 {
 public:
@@ -78,10 +81,20 @@ private:
     std::unique_ptr<MIDIPorts::Output> output;
     juce::String input_name;
     juce::String output_name;
-    // Messages received while connected, in order of arrival, waiting for the
-    // message thread. Kept as whole messages: a MidiBuffer would re-read each
-    // message's length from its status byte and drop any above 64 kB.
-    std::vector<juce::MidiMessage> queue;
+    // What waits for the message thread, in the order it happened: the messages
+    // received while connected and every change of state, none of which is ever
+    // merged with the next, so a listener hears each one. Messages are kept
+    // whole: a MidiBuffer would re-read each message's length from its status
+    // byte and drop any above 64 kB.
+    struct Event
+    {
+        bool is_state = false;
+        MIDIState state = DISCONNECTED;
+        juce::MidiMessage message;
+    };
+    std::vector<Event> queue;
+    // The state changed: queued for the listener and the message thread woken.
+    void changed_to(MIDIState state);
     // Guards queue and firmware.
     juce::CriticalSection lock;
     juce::ChangeBroadcaster broadcaster;

@@ -96,6 +96,12 @@ void MemoryCommit::on_disconnected()
         finish(CommitResult::Outcome::LINK_LOST);
 }
 
+void MemoryCommit::stop()
+{
+    if (running())
+        finish(CommitResult::Outcome::STOPPED);
+}
+
 void MemoryCommit::advance()
 {
     if (!running() || own_pass)

@@ -11,10 +11,11 @@ struct CommitResult
 {
     enum class Outcome
     {
-        STORED,     // the memory, read back, holds every setting of the model
-        NOT_STORED, // after the last try it does not, or could not all be read back
-        LINK_LOST,  // the link went down first
-        INTERRUPTED // another pass of the synchroniser took over
+        STORED,      // the memory, read back, holds every setting of the model
+        NOT_STORED,  // after the last try it does not, or could not all be read back
+        LINK_LOST,   // the link went down first
+        INTERRUPTED, // another pass of the synchroniser took over
+        STOPPED      // the model was replaced (a file was opened) before the end
     };
 
     Outcome outcome = Outcome::NOT_STORED;
@@ -58,12 +59,17 @@ public:
     // at once as LINK_LOST when not connected.
     void start();
     bool running() const { return stage != Stage::IDLE; }
+    // The synchroniser's pass under way is the commit's own.
+    bool owns_pass() const { return running() && own_pass; }
 
     // A pass of the synchroniser ended: true when it was one of the commit's own,
     // whose outcome its owner then does not show as a pass of its own.
     bool take(const SyncResult& result);
     // The link went down: a running commit ends unproven.
     void on_disconnected();
+    // The model is about to be replaced: a running commit ends as STOPPED, and
+    // nothing of the new model is sent or stored in its name.
+    void stop();
 
 private:
     enum class Stage

@@ -15,6 +15,9 @@ namespace
 constexpr double FIRST_GAP_MS = 10.0;
 constexpr double MAX_GAP_MS = 200.0;
 constexpr double SHRINK = 0.8;
+// A question unanswered for this long is taken as lost: no later answer is
+// matched to it.
+constexpr double QUESTION_LOST_MS = 4.0 * ReplyTimes::MAX_TIMEOUT_MS;
 
 double now_ms()
 {
@@ -51,6 +54,9 @@ void Synchroniser::on_connecting()
 {
     connecting_at = now_ms();
     burst_at = connecting_at;
+    for (auto& out : questions)
+        out.clear();
+    record_questions(connecting_at);
     // The queries go out with the handshake, and their answers may be handed over
     // before the link reports that it is up: the pass begins now. Before the
     // first connection the controller's settings replace whatever the model
@@ -94,8 +100,11 @@ void Synchroniser::on_disconnected()
         else if (state == SettingSync::CONFIRMED)
             set_state(id, SettingSync::UNREAD);
     }
-    // The next controller may be another one: nothing it has not reported counts.
+    // The next controller may be another one: nothing it has not reported counts,
+    // and no question asked of this one is answered by it.
     image.known.fill(false);
+    for (auto& out : questions)
+        out.clear();
     step();
     if (was_running)
         listener.on_sync_progress();
@@ -114,6 +123,7 @@ void Synchroniser::start_read(SyncPass pass, bool force)
     burst = true;
     // The queries went out just before.
     burst_at = now_ms();
+    record_questions(burst_at);
     last_reply = burst_at;
     listener.on_sync_progress();
     step();
@@ -226,9 +236,13 @@ void Synchroniser::on_edit(SettingId id)
         return;
     users[(size_t)id.slot()] = true;
     unread[(size_t)id.slot()] = false;
+    ++versions[(size_t)id.slot()];
     if (link.state() != CONNECTED)
     {
-        if (been_connected)
+        // Changed while the link is down, or while the first connection waits
+        // for the controller's answer: the change is not on the controller,
+        // and the answers to the questions already out cannot replace it.
+        if (been_connected || running == SyncPass::CONNECT)
             set_state(id, SettingSync::UNSENT);
         step();
         return;
@@ -254,6 +268,18 @@ void Synchroniser::on_edit(SettingId id)
 void Synchroniser::on_model_replaced()
 {
     end_send();
+    // A read that compares the controller's settings with the model's would
+    // compare them with another model's: it ends, and says so.
+    if (running == SyncPass::COMPARE || running == SyncPass::CHECK)
+    {
+        stop_work();
+        if (state_changed)
+        {
+            state_changed = false;
+            listener.on_sync_state();
+        }
+        finish_pass(true);
+    }
     forced = false;
     if (!been_connected)
     {
@@ -266,6 +292,7 @@ void Synchroniser::on_model_replaced()
         const auto id = SettingId::from_slot(slot);
         read_back_due[(size_t)slot] = 0.0;
         users[(size_t)slot] = true;
+        ++versions[(size_t)slot];
         set_state(id, matches_image(id) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
     }
     queue.erase(std::remove_if(queue.begin(), queue.end(),
@@ -277,28 +304,72 @@ void Synchroniser::on_model_replaced()
 void Synchroniser::on_reply(int index, const MIDIAnalog& settings)
 {
     const SettingId id{SettingKind::ANALOG, index};
-    if (!id.valid())
-        return;
-    image.analogs[(size_t)index] = settings;
-    take_reply(id, settings);
+    if (id.valid())
+        on_report(id, settings, image.analogs[(size_t)index]);
 }
 
 void Synchroniser::on_reply(int index, const MIDIDigital& settings)
 {
     const SettingId id{SettingKind::DIGITAL, index};
-    if (!id.valid())
-        return;
-    image.digitals[(size_t)index] = settings;
-    take_reply(id, settings);
+    if (id.valid())
+        on_report(id, settings, image.digitals[(size_t)index]);
 }
 
 void Synchroniser::on_reply(int index, const MIDILED& settings)
 {
     const SettingId id{SettingKind::LED, index};
-    if (!id.valid())
+    if (id.valid())
+        on_report(id, settings, image.leds[(size_t)index]);
+}
+
+template<typename Settings>
+void Synchroniser::on_report(SettingId id, const Settings& settings, Settings& kept)
+{
+    const double now = now_ms();
+    if (answers_older_value(id, now))
+    {
+        // What the controller held before the user's change went to it: the
+        // change waits for the answer to a question asked after it.
+        if (burst)
+            last_reply = now;
+        step();
         return;
-    image.leds[(size_t)index] = settings;
+    }
+    kept = settings;
     take_reply(id, settings);
+}
+
+void Synchroniser::record_question(SettingId id, double at, bool single)
+{
+    questions[(size_t)id.slot()].push_back({at, versions[(size_t)id.slot()], single});
+}
+
+void Synchroniser::record_questions(double at)
+{
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        record_question(SettingId::from_slot(slot), at, false);
+}
+
+bool Synchroniser::answers_older_value(SettingId id, double now)
+{
+    auto& out = questions[(size_t)id.slot()];
+    while (!out.empty() && now - out.front().at > QUESTION_LOST_MS)
+        out.pop_front();
+    if (out.empty())
+        return false; // a report the controller sent by itself
+    const auto question = out.front();
+    out.pop_front();
+    if (question.version == versions[(size_t)id.slot()])
+        return false;
+    // Its round trip is known: it answers that question.
+    if (question.single)
+        times.add(now - question.at);
+    auto& waiting = unanswered[(size_t)id.slot()];
+    if (waiting.first > 0.0)
+        waiting.first = out.empty() ? 0.0 : out.front().at;
+    if (waiting.first <= 0.0)
+        waiting = {};
+    return true;
 }
 
 template<typename Settings>
@@ -517,6 +588,10 @@ void Synchroniser::send(SettingId id)
             break;
     }
     last_sent = now_ms();
+    // What the controller holds is not known again until it answers; an echo of
+    // its own report is what it holds.
+    if (!is_applying)
+        image.known[(size_t)id.slot()] = false;
 }
 
 void Synchroniser::query(SettingId id)
@@ -535,6 +610,7 @@ void Synchroniser::query(SettingId id)
     }
     const double now = now_ms();
     asked = true;
+    record_question(id, now, true);
     auto& out = unanswered[(size_t)id.slot()];
     if (out.first <= 0.0)
         out.first = now;

@@ -77,7 +77,8 @@ public:
     // when connected).
     void on_edit(SettingId id);
     // The model was replaced as a whole (a file was opened): settings that differ
-    // from what the controller last reported are not on it.
+    // from what the controller last reported are not on it. A send, a comparing
+    // read and a check of the memory under way end cut short.
     void on_model_replaced();
 
     // The controller's reports. Each goes into the model, unless it would undo a
@@ -132,6 +133,24 @@ private:
         std::array<bool, SettingId::COUNT> known{};
     };
 
+    // A question to the controller about one setting (a query), with when it
+    // went out and which of the model's values of the setting it was asked for.
+    struct Question
+    {
+        double at = 0.0;
+        std::uint32_t version = 0;
+        bool single = false; // asked alone, not among the queries sent all at once
+    };
+    void record_question(SettingId id, double at, bool single);
+    void record_questions(double at);
+    // The controller answered for this setting: the answer is to the oldest of
+    // its questions still out. True when that question was asked before the
+    // user's latest change of the setting: the answer tells what the controller
+    // held then, and can neither confirm nor replace that change.
+    bool answers_older_value(SettingId id, double now);
+    // Takes a report the setting's questions let count.
+    template<typename Settings>
+    void on_report(SettingId id, const Settings& settings, Settings& kept);
     template<typename Settings>
     void take_reply(SettingId id, const Settings& settings);
     // Learns from the reply for this setting how long the controller takes.
@@ -210,6 +229,11 @@ private:
         double last = 0.0;
     };
     std::array<Asked, SettingId::COUNT> unanswered{};
+    // Each setting's questions to the connected controller not answered yet, in
+    // the order asked, and how many times the user has changed the setting (a
+    // question carries the count it was asked at).
+    std::array<std::deque<Question>, SettingId::COUNT> questions;
+    std::array<std::uint32_t, SettingId::COUNT> versions{};
 
     double connecting_at = -1.0;
     bool been_connected = false;

@@ -51,8 +51,14 @@ bool EditorSession::replace_model(const juce::String& text, const juce::String& 
 {
     if (!model->read(text))
         return false;
+    // Whatever ran for the model before ends here: nothing of the new one goes
+    // to the controller, nor into its memory, in the old one's name.
+    // A pass of the commit's own that ends with it is told in the commit's report.
+    quiet_pass_end = memory->owns_pass();
+    memory->stop();
     edits->replaced(step_name);
     sync->on_model_replaced();
+    quiet_pass_end = false;
     return true;
 }
 
@@ -197,8 +203,9 @@ void EditorSession::on_sync_progress()
 
 void EditorSession::on_sync_done(const SyncResult& result)
 {
-    // The passes of a commit end in the commit's own report.
-    if (memory->take(result))
+    // The passes of a commit end in the commit's own report; a check of the
+    // memory belongs to a commit, which has already said how it ended.
+    if (memory->take(result) || result.pass == SyncPass::CHECK || quiet_pass_end)
         return;
     if (result.pass == SyncPass::CONNECT)
         edits->end_takeover();

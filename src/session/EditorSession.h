@@ -114,6 +114,8 @@ private:
     std::unique_ptr<KeepAlive> watchdog;
     std::unique_ptr<MemoryCommit> memory;
     int heard = 0;
+    // The commit was stopped with its own pass under way, which ends now.
+    bool quiet_pass_end = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorSession)
 };

@@ -120,6 +120,9 @@ juce::String SyncTexts::committed(const CommitResult& result)
             return "The connection to your ZELTA was lost while saving to its memory";
         case Outcome::INTERRUPTED:
             return {};
+        case Outcome::STOPPED:
+            return "Save to Device did not finish: a configuration was opened before your ZELTA's memory was "
+                   "checked";
         case Outcome::NOT_STORED:
         default:
             break;

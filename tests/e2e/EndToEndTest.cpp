@@ -1,6 +1,7 @@
 // The whole editor in its own process and window, driven only from outside as a
 // user drives it: real pointer and key events (xdotool) and screenshots. The host
 // answers what the emulator behind its ports received and what the screen shows.
+#include "../ScratchFolder.h"
 #include "HostProcess.h"
 #include "Waiting.h"
 #include "XSession.h"
@@ -773,8 +774,8 @@ TEST_F(EndToEnd, TheMonitorShowsWhatTheControllerSends)
 
 TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
 {
-    const auto folder = juce::File::createTempFile("e2e-files");
-    ASSERT_TRUE(folder.createDirectory());
+    const ScratchFolder scratch{"zelta-e2e-files"};
+    const auto& folder = scratch.folder();
     const auto file = folder.getChildFile("studio.zelta");
     const int knob = control_named("Knob 2")->id();
     set_emulator("analog", knob, {6, 0x02, 33, 5, 120});
@@ -817,7 +818,6 @@ TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
             EXPECT_EQ(e.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
                       host->ask("model " + kind + " " + juce::String(i)));
         }
-    folder.deleteRecursively();
 }
 
 TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)
@@ -1058,8 +1058,8 @@ TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
                               juce::String(i + 10), "0", "0"}
                 .joinIntoString(" ");
     }
-    const auto folder = juce::File::createTempFile("e2e-send");
-    ASSERT_TRUE(folder.createDirectory());
+    const ScratchFolder scratch{"zelta-e2e-send"};
+    const auto& folder = scratch.folder();
     const auto path = folder.getChildFile("set.zelta");
     ASSERT_TRUE(path.replaceWithText(file.write()));
 
@@ -1101,7 +1101,6 @@ TEST_F(EndToEnd, SendToZeltaAfterOpeningAFileLeavesTheControllerHoldingIt)
     for (const auto& [control, bytes] : expected)
         EXPECT_EQ(host->ask("emu current " + control), bytes) << control;
     EXPECT_EQ(host->ask("mark Knob 2"), "0");
-    folder.deleteRecursively();
 }
 
 TEST_F(EndToEnd, ReconnectsByItselfWhenTheControllerIsPluggedBackIn)

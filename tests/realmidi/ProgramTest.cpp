@@ -9,6 +9,7 @@
 // that did not take is tried again, or reached another way, from a state seen
 // first. An attempt that did not take is a note in the log; a step fails only
 // when no attempt took.
+#include "../ScratchFolder.h"
 #include "SystemTools.h"
 #include "Waiting.h"
 #include "XSession.h"
@@ -71,12 +72,16 @@ void note(const juce::String& text)
 juce::File results_folder()
 {
     const char* out = std::getenv("ZELTA_REAL_MIDI_OUT");
-    const auto folder =
-        out != nullptr
-            ? juce::File(out)
-            : juce::File::getSpecialLocation(juce::File::tempDirectory).getChildFile("zelta-real-midi");
-    folder.createDirectory();
-    return folder;
+    if (out != nullptr)
+    {
+        const juce::File folder(out);
+        folder.createDirectory();
+        return folder;
+    }
+    // Outside the suite's script, a folder of this run's own, kept for the logs.
+    static ScratchFolder own{"zelta-real-midi"};
+    own.keep();
+    return own.folder();
 }
 
 class Program : public testing::Test

@@ -5,6 +5,7 @@
 // ZELTA_EMULATOR_LOG; the sequencer has "Midi Through" and the VirMIDI ports of
 // snd-virmidi loaded.
 #include "../LinkFixture.h"
+#include "../ScratchFolder.h"
 #include "ControllerEmulator.h"
 #include "SystemTools.h"
 #include "device/MIDIDispatch.h"
@@ -103,15 +104,8 @@ protected:
         return run({"amidi", "-p", VIRMIDI_DEVICE, "-s", file.getFullPathName().toStdString()});
     }
 
-    void TearDown() override { scratch.deleteRecursively(); }
-
-    juce::File scratch = []
-    {
-        auto dir = juce::File::getSpecialLocation(juce::File::tempDirectory)
-                       .getNonexistentChildFile("zelta-real-midi", "");
-        dir.createDirectory();
-        return dir;
-    }();
+    ScratchFolder scratch_folder{"zelta-real-midi"};
+    juce::File scratch = scratch_folder.folder();
     Recorder listener;
     std::unique_ptr<MIDI> midi = std::make_unique<MIDI>(&listener);
 };
