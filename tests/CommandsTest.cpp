@@ -827,6 +827,35 @@ TEST(SafeFile, WritesIntoAFileItMayNotReplace)
     }
 }
 
+// A folder no file can be made in: a file in it that may be written is written
+// in place, and one that may not is left as it was.
+TEST(SafeFile, WritesInPlaceWhereNoFileCanBeMadeBesideIt)
+{
+    if (!file_faults::can_act_as_another_user())
+        GTEST_SKIP() << "acts as another user, which needs root on POSIX";
+    const ScratchFolder scratch;
+    const auto& folder = scratch.folder();
+    const auto file = scratch.file("shared.zelta");
+    const auto new_text = juce::String::repeatedString("<ZELTA/>\n", 200);
+    for (const int mode : {0666, 0644})
+    {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(file.replaceWithText("old"));
+        ASSERT_TRUE(file_faults::set_attributes(file, mode));
+        const auto before = file_faults::attributes_of(file);
+        bool saved = false;
+        {
+            const file_faults::UnwritableFolder locked(folder);
+            saved = replace_file_safely(file, new_text);
+        }
+        const bool writable = mode == 0666;
+        EXPECT_EQ(saved, writable);
+        EXPECT_EQ(file.loadFileAsString(), writable ? new_text : "old");
+        EXPECT_EQ(file_faults::attributes_of(file).inode, before.inode);
+        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+    }
+}
+
 // The bytes of a file become text as the framework reads files: UTF-8 without or
 // with its byte-order mark, UTF-16 with one, other bytes as Windows-1252.
 TEST(SafeFile, ReadsEveryKindOfTextFile)

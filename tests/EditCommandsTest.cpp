@@ -272,15 +272,20 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
     main->getCommandInfo(FOLLOW_COMMAND, info);
     EXPECT_NE(info.flags & juce::ApplicationCommandInfo::isTicked, 0);
 
+    // The selection follows; the keyboard focus stays on the picture.
+    view->grabKeyboardFocus();
+    ASSERT_TRUE(pump_until([&] { return view->hasKeyboardFocus(false); }, PATIENCE_MS));
     controller->move_analog(6, 64);
     ASSERT_TRUE(pump_until([&] { return view->selected() == knob_5; }, PATIENCE_MS));
     controller->press_button(6);
     ASSERT_TRUE(pump_until([&] { return view->selected() == button_7; }, PATIENCE_MS));
+    EXPECT_TRUE(view->hasKeyboardFocus(false)) << "following the hardware took the focus from the picture";
 
     // A digit typed into the button's channel field holds the selection until
     // the field is left.
     auto* field = find<juce::TextEditor>(*main->control_panel()->digital_editor(), "MIDI_CHANNEL");
     ASSERT_NE(field, nullptr);
+    field->grabKeyboardFocus();
     ASSERT_TRUE(pump_until([&] { return field->hasKeyboardFocus(false); }, PATIENCE_MS));
     EXPECT_TRUE(field->keyPressed(juce::KeyPress('5', 0, '5')));
     controller->move_analog(6, 100);

@@ -114,6 +114,18 @@ TEST(MainComponent, CaptionTimerRunsOnTheMessageLoop)
     EXPECT_TRUE(component.panel_view()->caption().isEmpty());
 }
 
+// A caption taken away stays away: its fade does not bring it back.
+TEST(StatusCaption, ACaptionTakenAwayDoesNotFadeBackIn)
+{
+    EditorComponent picture(nullptr);
+    Announcer announcer;
+    StatusCaption caption(picture, announcer);
+    caption.show("Saved!");
+    caption.clear();
+    EXPECT_FALSE(caption.running());
+    EXPECT_TRUE(picture.caption().isEmpty());
+}
+
 // The controller's messages move the picture, without a window around it. With
 // Follow Hardware the control moved is selected, but not while a dialog is up;
 // the choice is kept in the port memory.

@@ -3,12 +3,14 @@
 
 #include "device/SysEx.h"
 #include "device/VirtualMIDIPorts.h"
+#include "model/SettingValues.h"
 #include "session/EditorSession.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -53,7 +55,11 @@ public:
     }
     void on_setting_changed(SettingId id) override { record("changed " + juce::String(id.slot())); }
     void on_sync_state() override { record("marks"); }
-    void on_sync_done(const SyncResult&) override { record("done"); }
+    void on_sync_done(const SyncResult& result) override
+    {
+        results.push_back(result);
+        record("done");
+    }
     void on_committed(const CommitResult& result) override
     {
         committed.push_back(result.outcome);
@@ -79,6 +85,7 @@ public:
 
     std::vector<Seen> seen;
     std::vector<CommitResult::Outcome> committed;
+    std::vector<SyncResult> results;
     // Run once, from inside the report of DISCONNECTED, as the automatic
     // connection does when it finds the controller again at once.
     std::function<void()> on_disconnected;
@@ -164,11 +171,51 @@ public:
                                                         message.getRawData());
                                   });
     }
+    // Every setting of the model is what the controller holds.
+    bool synced_with_controller() const
+    {
+        Model reported(nullptr);
+        reported.read(session->configuration().write());
+        session->synchroniser().controller_settings(reported);
+        return reported.write() == session->configuration().write() &&
+               session->synchroniser().states().count(SettingSync::CONFIRMED) == SettingId::COUNT;
+    }
     int knob_6_queries() const { return received(SysEx::query(SysEx::ANALOG_QUERY, 5)); }
     // Waits until the controller has received one more query for Knob 6.
     bool knob_6_asked(int before)
     {
         return pump_until([&] { return knob_6_queries() > before; }, PATIENCE_MS);
+    }
+    // The session's model with channel 16 on twelve controls, six at the start
+    // of the read and six in its middle, as a file would hold it.
+    static constexpr int FILE_CHANGES = 12;
+    static bool in_file(int analog) { return analog < 6 || (analog >= 20 && analog < 26); }
+    juce::String twelve_changes()
+    {
+        Model file(nullptr);
+        file.read(session->configuration().write());
+        for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+            if (in_file(i))
+                file.analog(i)->set_midi_channel(16);
+        return file.write();
+    }
+    // How many settings of the file differ from the model now.
+    int differing_from(const juce::String& file) const
+    {
+        Model other(nullptr);
+        other.read(file);
+        int n = 0;
+        for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        {
+            const auto id = SettingId::from_slot(slot);
+            n += SettingValues::of(other, id) == SettingValues::of(session->configuration(), id) ? 0 : 1;
+        }
+        return n;
+    }
+    // The last pass's result, once the listeners heard it.
+    const SyncResult* last_result() const
+    {
+        return recorder->results.empty() ? nullptr : &recorder->results.back();
     }
     // The session's model with Knob 6's channel set, as a file would hold it.
     juce::String file_with_knob_6(int channel)
@@ -436,6 +483,142 @@ TEST(SessionOrder, OverlappingEventsKeepTheUsersValuesAndConfirmNothingUntrue)
              EXPECT_EQ(t.knob_6_state(), SettingSync::UNSENT);
              EXPECT_EQ(demo.current(Kind::ANALOG, 5).channel, 6);
              t.session->close();
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SessionRig t;
+        c.run(t);
+    }
+}
+
+// The first connection's record, when other events overlap it: a file opened
+// during its handshake, an edit during its handshake or its read, the read cut
+// short, and a controller that answers no query at all.
+TEST(SessionOrder, TheFirstConnectionKeepsOneRecordWhateverComesBetween)
+{
+    using Fault = ControllerEmulator::Fault;
+    const OrderCase cases[] = {
+        // The file is the user's latest: its values stay, those the controller
+        // holds otherwise are named as not on it, and one undo takes the file back.
+        {"a file opened during the handshake",
+         [](SessionRig& t)
+         {
+             t.controller->set_fault(Fault::LATE);
+             ASSERT_TRUE(t.session->open(1, 1));
+             const auto file = t.twelve_changes();
+             ASSERT_TRUE(t.session->replace_model(file, "open live-set.zelta"));
+             t.controller->set_fault(Fault::NONE);
+             t.controller->release_held();
+             ASSERT_TRUE(t.idle());
+             EXPECT_EQ(t.session->configuration().write(), file);
+             const auto* result = t.last_result();
+             ASSERT_NE(result, nullptr);
+             EXPECT_TRUE(result->replaced.empty());
+             EXPECT_GE(result->unsent, SessionRig::FILE_CHANGES);
+             for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+             {
+                 if (SessionRig::in_file(i))
+                 {
+                     EXPECT_EQ(t.session->synchroniser().state({SettingKind::ANALOG, i}), SettingSync::UNSENT)
+                         << i;
+                 }
+             }
+             EXPECT_EQ(t.session->history().undo_name(), "open live-set.zelta");
+         }},
+        // An edit while the controller has not answered the handshake, whose
+        // setting's reply is then lost: the edit stays, marked as not on the
+        // controller, never unmarked and unread.
+        {"an edit during the handshake whose reply is lost",
+         [](SessionRig& t)
+         {
+             t.controller->set_fault(Fault::LATE);
+             t.controller->mute(Kind::ANALOG, 5);
+             ASSERT_TRUE(t.session->open(1, 1));
+             t.edit_knob_6(9);
+             t.controller->set_fault(Fault::NONE);
+             t.controller->release_held();
+             ASSERT_TRUE(t.idle());
+             EXPECT_EQ(t.knob_6_channel(), 9);
+             EXPECT_EQ(t.knob_6_state(), SettingSync::UNSENT);
+             const auto* result = t.last_result();
+             ASSERT_NE(result, nullptr);
+             EXPECT_GE(result->unsent, 1);
+             EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 2);
+         }},
+        // Cut short by the user's Disconnect after ten replies: connected again,
+        // the read goes on as the first connection's, and its caption and its one
+        // undo cover every value of the file it replaced.
+        {"a first connection cut short",
+         [](SessionRig& t)
+         {
+             const auto file = t.twelve_changes();
+             ASSERT_TRUE(t.session->replace_model(file, "open live-set.zelta"));
+             t.controller->fall_silent_after(1 + 10);
+             ASSERT_TRUE(t.session->open(1, 1));
+             ASSERT_TRUE(pump_until([&t] { return t.session->words_heard() >= 10; }, PATIENCE_MS));
+             ASSERT_NE(t.session->configuration().analog(0)->midi_channel(), 16)
+                 << "the read replaced nothing";
+             t.session->close();
+             ASSERT_TRUE(t.dropped());
+             t.controller->fall_silent_after(-1);
+             ASSERT_TRUE(t.connect());
+             const auto* result = t.last_result();
+             ASSERT_NE(result, nullptr);
+             EXPECT_EQ((int)result->replaced.size(), t.differing_from(file));
+             EXPECT_TRUE(t.synced_with_controller());
+             EXPECT_EQ(t.session->history().undo_name(), "connect");
+             ASSERT_TRUE(t.session->history().undo());
+             EXPECT_EQ(t.session->configuration().write(), file);
+         }},
+        // An edit made while the read goes on is the user's own step after the
+        // connection's: undone first, then the connection as one step.
+        {"an edit during the first connection's read",
+         [](SessionRig& t)
+         {
+             const auto file = t.twelve_changes();
+             ASSERT_TRUE(t.session->replace_model(file, "open live-set.zelta"));
+             t.controller->fall_silent_after(1 + 10);
+             ASSERT_TRUE(t.session->open(1, 1));
+             ASSERT_TRUE(pump_until([&t] { return t.session->words_heard() >= 10; }, PATIENCE_MS));
+             t.session->configuration().digital(3)->set_midi_channel(11);
+             t.controller->fall_silent_after(-1);
+             ASSERT_TRUE(t.idle());
+             const auto* result = t.last_result();
+             ASSERT_NE(result, nullptr);
+             EXPECT_EQ((int)result->replaced.size(), t.differing_from(file) - 1);
+             ASSERT_TRUE(t.session->history().undo());
+             EXPECT_NE(t.session->configuration().digital(3)->midi_channel(), 11);
+             EXPECT_EQ(t.session->history().undo_name(), "connect");
+             ASSERT_TRUE(t.session->history().undo());
+             EXPECT_EQ(t.session->configuration().write(), file);
+         }},
+        // A controller that answers the handshake and the pings but no query is
+        // told quickly: every setting unknown, and Save to Device reaches its
+        // commit without waiting for a read of one setting at a time.
+        {"a controller that answers no query",
+         [](SessionRig& t)
+         {
+             for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+                 t.controller->mute(Kind::ANALOG, i);
+             for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+             {
+                 t.controller->mute(Kind::DIGITAL, i);
+                 t.controller->mute(Kind::LED, i);
+             }
+             const double start = juce::Time::getMillisecondCounterHiRes();
+             ASSERT_TRUE(t.session->open(1, 1));
+             ASSERT_TRUE(pump_until([&t] { return t.last_result() != nullptr; }, PATIENCE_MS));
+             std::cout << "note: a controller that answers no query is told after "
+                       << juce::roundToInt(juce::Time::getMillisecondCounterHiRes() - start) << " ms"
+                       << std::endl;
+             EXPECT_EQ((int)t.last_result()->failed.size(), SettingId::COUNT);
+             EXPECT_EQ(t.session->synchroniser().states().count(SettingSync::UNKNOWN), SettingId::COUNT);
+             t.session->commit();
+             ASSERT_TRUE(pump_until([&t] { return !t.recorder->committed.empty(); }, PATIENCE_MS));
+             EXPECT_EQ(t.recorder->committed.front(), CommitResult::Outcome::NOT_STORED);
+             EXPECT_GT(t.received(SysEx::command(SysEx::COMMIT)), 0);
          }},
     };
     for (const auto& c : cases)

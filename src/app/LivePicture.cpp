@@ -49,12 +49,14 @@ void LivePicture::route(int channel, Mode mode, int number, int value, bool note
         picture.set_position(control, origin->position);
     else
         picture.set_lit(control, origin->pressed);
+    // The keyboard focus stays where it is, unless it is in the editor that the
+    // new selection replaces: then it goes to the new one's first field.
     if (follow && control != picture.selected() && !panel.typing() && !dialog_showing())
     {
-        if (analog)
-            picture.select_analog(control->id());
+        if (panel.hasKeyboardFocus(true))
+            picture.select_control(*control);
         else
-            picture.select_digital(control->id());
+            picture.select_keeping_focus(*control);
     }
 }
 

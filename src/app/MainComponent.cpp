@@ -89,7 +89,7 @@ void MainComponent::on_select_analog(int id)
 {
     panel->settle_typing();
     session->history().break_step();
-    panel->edit(id, session->configuration().analog(id), !editor->selecting_by_keys());
+    panel->edit(id, session->configuration().analog(id), !editor->keeps_focus());
     marks->show_notes();
     if (const auto* control = editor->selected())
         narrator->selected(*control);
@@ -100,7 +100,7 @@ void MainComponent::on_select_digital(int id)
     panel->settle_typing();
     session->history().break_step();
     panel->edit(id, session->configuration().digital(id), session->configuration().led(id),
-                !editor->selecting_by_keys());
+                !editor->keeps_focus());
     marks->show_notes();
     if (const auto* control = editor->selected())
         narrator->selected(*control);

@@ -37,6 +37,8 @@ void StatusCaption::show_progress(const juce::String& text, float fraction)
 
 void StatusCaption::clear()
 {
+    // A caption taken away stays away: its fade would bring it back.
+    stopTimer();
     picture.set_caption({}, 0.0f);
 }
 

@@ -1,6 +1,7 @@
 #include "device/Synchroniser.h"
 
 #include "device/ModelMessages.h"
+#include "device/SysEx.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,6 +58,11 @@ void Synchroniser::on_connecting()
     for (auto& out : questions)
         out.clear();
     record_questions(connecting_at);
+    if (!been_connected && !first_started)
+    {
+        first_started = true;
+        first_versions = versions;
+    }
     // The queries go out with the handshake, and their answers may be handed over
     // before the link reports that it is up: the pass begins now. Before the
     // first connection the controller's settings replace whatever the model
@@ -75,7 +81,6 @@ void Synchroniser::on_connected()
     gap = 0.0;
     widest_gap = 0.0;
     last_sent = -1.0e9;
-    been_connected = true;
     if (!awaiting_link)
         reset_read(SyncPass::CONNECT, false);
     awaiting_link = false;
@@ -90,12 +95,12 @@ void Synchroniser::on_disconnected()
     const bool was_running = running != SyncPass::NONE;
     stop_work();
     running = SyncPass::NONE;
-    replaced.clear();
+    // A first connection cut short keeps its record: the next one goes on with it.
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         const auto id = SettingId::from_slot(slot);
         const auto state = sync.get(id);
-        if (state == SettingSync::CHECKING || (been_connected && users[(size_t)slot]))
+        if (state == SettingSync::CHECKING || ((been_connected || first_started) && users[(size_t)slot]))
             set_state(id, SettingSync::UNSENT);
         else if (state == SettingSync::CONFIRMED)
             set_state(id, SettingSync::UNREAD);
@@ -141,7 +146,9 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
             // setting's answer is in.
             unread[(size_t)slot] = true;
         }
-        else if (force || sync.get(id) != SettingSync::UNSENT)
+        else if ((force &&
+                  (pass != SyncPass::CONNECT || versions[(size_t)slot] == first_versions[(size_t)slot])) ||
+                 sync.get(id) != SettingSync::UNSENT)
         {
             set_state(id, SettingSync::UNREAD);
             unread[(size_t)slot] = true;
@@ -150,9 +157,9 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
     running = pass;
     forced = force && pass != SyncPass::COMPARE && pass != SyncPass::CHECK;
     sent_done = 0;
+    pass_replies = 0;
     send_failures.clear();
     read_failures.clear();
-    replaced.clear();
     reported_done = done();
 }
 
@@ -172,6 +179,7 @@ void Synchroniser::send_settings(const std::vector<SettingId>& ids)
     stop_work();
     running = SyncPass::SEND;
     forced = false;
+    pass_replies = 0;
     sent_done = SettingId::COUNT - (int)ids.size();
     send_failures.clear();
     for (const auto id : ids)
@@ -242,7 +250,7 @@ void Synchroniser::on_edit(SettingId id)
         // Changed while the link is down, or while the first connection waits
         // for the controller's answer: the change is not on the controller,
         // and the answers to the questions already out cannot replace it.
-        if (been_connected || running == SyncPass::CONNECT)
+        if (been_connected || first_started)
             set_state(id, SettingSync::UNSENT);
         step();
         return;
@@ -281,18 +289,18 @@ void Synchroniser::on_model_replaced()
         finish_pass(true);
     }
     forced = false;
-    if (!been_connected)
-    {
-        // Every setting is now the configuration's, brought in by the user.
-        users.fill(true);
+    // Every setting is now the configuration's, brought in by the user.
+    users.fill(true);
+    for (auto& version : versions)
+        ++version;
+    // Before any connection, the first one decides; from the first one's
+    // handshake on, the configuration's values are the user's latest.
+    if (!been_connected && !first_started)
         return;
-    }
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         const auto id = SettingId::from_slot(slot);
         read_back_due[(size_t)slot] = 0.0;
-        users[(size_t)slot] = true;
-        ++versions[(size_t)slot];
         set_state(id, matches_image(id) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
     }
     queue.erase(std::remove_if(queue.begin(), queue.end(),
@@ -326,22 +334,49 @@ template<typename Settings>
 void Synchroniser::on_report(SettingId id, const Settings& settings, Settings& kept)
 {
     const double now = now_ms();
-    if (answers_older_value(id, now))
+    ++pass_replies;
+    const auto worth = answer(id, now);
+    if (worth == Answer::CURRENT)
     {
-        // What the controller held before the user's change went to it: the
-        // change waits for the answer to a question asked after it.
-        if (burst)
-            last_reply = now;
-        step();
+        kept = settings;
+        take_reply(id, settings);
         return;
     }
-    kept = settings;
-    take_reply(id, settings);
+    if (burst)
+        last_reply = now;
+    if (worth == Answer::USERS_CHANGED)
+    {
+        kept = settings;
+        compare_only(id, settings);
+    }
+    // An OUTDATED answer is what the controller held before the user's change
+    // went to it: the change waits for the answer to a question asked after it.
+    step();
+}
+
+template<typename Settings>
+void Synchroniser::compare_only(SettingId id, const Settings& settings)
+{
+    image.known[(size_t)id.slot()] = true;
+    unread[(size_t)id.slot()] = false;
+    const auto state = sync.get(id);
+    // A read-back or a send under way for it compares for itself.
+    if (state == SettingSync::CHECKING)
+        return;
+    set_state(id, ModelMessages::matches(settings, record(model, id.index, settings)) ? SettingSync::CONFIRMED
+                                                                                      : SettingSync::UNSENT);
+}
+
+bool Synchroniser::forced_for(SettingId id) const
+{
+    return forced && running == SyncPass::CONNECT && !been_connected &&
+           versions[(size_t)id.slot()] == first_versions[(size_t)id.slot()];
 }
 
 void Synchroniser::record_question(SettingId id, double at, bool single)
 {
-    questions[(size_t)id.slot()].push_back({at, versions[(size_t)id.slot()], single});
+    const auto slot = (size_t)id.slot();
+    questions[slot].push_back({at, versions[slot], sent_count[slot], single});
 }
 
 void Synchroniser::record_questions(double at)
@@ -350,17 +385,18 @@ void Synchroniser::record_questions(double at)
         record_question(SettingId::from_slot(slot), at, false);
 }
 
-bool Synchroniser::answers_older_value(SettingId id, double now)
+Synchroniser::Answer Synchroniser::answer(SettingId id, double now)
 {
-    auto& out = questions[(size_t)id.slot()];
+    const auto slot = (size_t)id.slot();
+    auto& out = questions[slot];
     while (!out.empty() && now - out.front().at > QUESTION_LOST_MS)
         out.pop_front();
     if (out.empty())
-        return false; // a report the controller sent by itself
+        return Answer::CURRENT; // a report the controller sent by itself
     const auto question = out.front();
     out.pop_front();
-    if (question.version == versions[(size_t)id.slot()])
-        return false;
+    if (question.version == versions[slot])
+        return Answer::CURRENT;
     // Its round trip is known: it answers that question.
     if (question.single)
         times.add(now - question.at);
@@ -369,7 +405,7 @@ bool Synchroniser::answers_older_value(SettingId id, double now)
         waiting.first = out.empty() ? 0.0 : out.front().at;
     if (waiting.first <= 0.0)
         waiting = {};
-    return true;
+    return question.sent == sent_count[slot] ? Answer::USERS_CHANGED : Answer::OUTDATED;
 }
 
 template<typename Settings>
@@ -444,7 +480,7 @@ void Synchroniser::read_value(SettingId id, const Settings& settings)
         set_state(id, ModelMessages::matches(settings, rec) ? SettingSync::CONFIRMED : SettingSync::UNSENT);
         return;
     }
-    if (sync.get(id) == SettingSync::UNSENT && !forced)
+    if (sync.get(id) == SettingSync::UNSENT && !forced_for(id))
     {
         if (ModelMessages::matches(settings, rec))
             set_state(id, SettingSync::CONFIRMED);
@@ -452,9 +488,9 @@ void Synchroniser::read_value(SettingId id, const Settings& settings)
     }
     // The first connection's settings win over what the user brought in before
     // it; each value so replaced is counted, and kept for an undo.
-    const bool replaces = forced && running == SyncPass::CONNECT && users[(size_t)id.slot()] &&
-                          !ModelMessages::matches(settings, rec);
-    if (replaces)
+    const bool replaces =
+        forced_for(id) && users[(size_t)id.slot()] && !ModelMessages::matches(settings, rec);
+    if (replaces && std::find(replaced.begin(), replaced.end(), id) == replaced.end())
         replaced.push_back(id);
     is_applying = true;
     is_replacing = replaces;
@@ -575,23 +611,39 @@ void Synchroniser::send(SettingId id)
 {
     if (link.state() != CONNECTED || !id.valid())
         return;
+    juce::MidiMessage message;
     switch (id.kind)
     {
         case SettingKind::ANALOG:
+            message = SysEx::analog(id.index, ModelMessages::message(*model.analog(id.index)));
             link.set_analog(id.index, ModelMessages::message(*model.analog(id.index)));
             break;
         case SettingKind::DIGITAL:
+            message = SysEx::digital(id.index, ModelMessages::message(*model.digital(id.index)));
             link.set_digital(id.index, ModelMessages::message(*model.digital(id.index)));
             break;
         case SettingKind::LED:
+            message = SysEx::led(id.index, ModelMessages::message(*model.led(id.index)));
             link.set_led(id.index, ModelMessages::message(*model.led(id.index)));
             break;
     }
     last_sent = now_ms();
     // What the controller holds is not known again until it answers; an echo of
-    // its own report is what it holds.
+    // its own report is what it holds. A value other than the last one sent
+    // makes the answers to the questions before it outdated; the same one sent
+    // again does not (whichever arrived, the controller holds it).
     if (!is_applying)
-        image.known[(size_t)id.slot()] = false;
+    {
+        const auto slot = (size_t)id.slot();
+        image.known[slot] = false;
+        const std::vector<juce::uint8> bytes(message.getRawData(),
+                                             message.getRawData() + message.getRawDataSize());
+        if (bytes != last_sent_bytes[slot])
+        {
+            last_sent_bytes[slot] = bytes;
+            ++sent_count[slot];
+        }
+    }
 }
 
 void Synchroniser::query(SettingId id)
@@ -651,6 +703,35 @@ void Synchroniser::time_out()
             read_failures.push_back(item.id);
         not_answered(item.id);
     }
+    // Not one answer since the pass began, neither to the queries sent all at
+    // once nor to a setting asked for alone, again and again: the controller
+    // answers no query, and asking for the rest one at a time would take
+    // minutes.
+    if (item.purpose != Purpose::VERIFY && running != SyncPass::NONE && pass_replies == 0)
+        give_up_rest();
+}
+
+void Synchroniser::give_up_rest()
+{
+    std::deque<Item> kept;
+    for (const auto& item : queue)
+    {
+        if (item.purpose == Purpose::READ)
+        {
+            unread[(size_t)item.id.slot()] = false;
+            read_failures.push_back(item.id);
+            not_answered(item.id);
+        }
+        else if (item.purpose == Purpose::SEND)
+        {
+            set_state(item.id, SettingSync::UNSENT);
+            send_failures.push_back(item.id);
+            ++sent_done;
+        }
+        else
+            kept.push_back(item);
+    }
+    queue.swap(kept);
 }
 
 void Synchroniser::sent_unanswered()
@@ -714,8 +795,13 @@ bool Synchroniser::advance(double now)
         if (unread_count() > 0 && now - last_reply < times.timeout())
             return false;
         // The answers to the queries sent all at once have stopped coming: those
-        // that did not answer are asked again, one at a time.
+        // that did not answer are asked again, one at a time, and the queries
+        // still out are taken as lost (a late answer to one is not told apart
+        // from the answer to the query that asks again).
         burst = false;
+        for (auto& out : questions)
+            out.erase(std::remove_if(out.begin(), out.end(), [](const Question& q) { return !q.single; }),
+                      out.end());
         for (int slot = 0; slot < SettingId::COUNT; ++slot)
             if (unread[(size_t)slot])
                 queue.push_back({SettingId::from_slot(slot), Purpose::READ, 0});
@@ -823,8 +909,16 @@ void Synchroniser::finish_pass(bool cut_short)
                 std::find(read_failures.begin(), read_failures.end(), id) != read_failures.end())
                 result.failed.push_back(id);
         }
-    result.replaced = replaced;
-    replaced.clear();
+    if (running == SyncPass::CONNECT && !cut_short && !been_connected)
+    {
+        // The first connection's read is whole: its record is told, naming the
+        // values of the user's it replaced that the user has not changed since.
+        for (const auto id : replaced)
+            if (versions[(size_t)id.slot()] == first_versions[(size_t)id.slot()])
+                result.replaced.push_back(id);
+        replaced.clear();
+        been_connected = true;
+    }
     result.unsent = sync.count(SettingSync::UNSENT);
     running = SyncPass::NONE;
     forced = false;

@@ -70,8 +70,10 @@ public:
     // connection of the run (the first connection's settings win, but what they
     // replace is told, and can be taken back).
     bool replacing_users() const { return is_replacing; }
-    // Whether no connection of this run has come up yet: the next one makes the
-    // controller's settings win over the model's.
+    // Whether no connection of this run has read the controller's settings to
+    // the end yet: the next one makes the controller's settings win over the
+    // values the model held before the first connection began (a first
+    // connection cut short goes on with the next one).
     bool first_connection() const { return !been_connected; }
     // The user changed the setting (the change already went to the controller
     // when connected).
@@ -139,15 +141,30 @@ private:
     {
         double at = 0.0;
         std::uint32_t version = 0;
+        std::uint32_t sent = 0;
         bool single = false; // asked alone, not among the queries sent all at once
     };
     void record_question(SettingId id, double at, bool single);
     void record_questions(double at);
-    // The controller answered for this setting: the answer is to the oldest of
-    // its questions still out. True when that question was asked before the
-    // user's latest change of the setting: the answer tells what the controller
-    // held then, and can neither confirm nor replace that change.
-    bool answers_older_value(SettingId id, double now);
+    // What an answer is worth: it answers the oldest of the setting's questions
+    // still out.
+    enum class Answer
+    {
+        CURRENT,       // nothing happened to the setting since the question
+        USERS_CHANGED, // the user changed it since, and nothing was sent: the
+                       // controller holds this now, but it cannot replace the change
+        OUTDATED       // a setting went to the controller since: it held this then
+    };
+    Answer answer(SettingId id, double now);
+    // The controller holds this, and the model the user's value since the question.
+    template<typename Settings>
+    void compare_only(SettingId id, const Settings& settings);
+    // Whether the connect pass replaces this setting's value with the controller's:
+    // the first connection's, for a value the user has not changed since it began.
+    bool forced_for(SettingId id) const;
+    // Every setting still to be read or sent by the pass is given up at once:
+    // the controller answers no query.
+    void give_up_rest();
     // Takes a report the setting's questions let count.
     template<typename Settings>
     void on_report(SettingId id, const Settings& settings, Settings& kept);
@@ -201,8 +218,15 @@ private:
     std::vector<SettingId> send_failures;
     // Settings the running reading pass asked for and got no answer.
     std::vector<SettingId> read_failures;
-    // Settings the first connection's reading replaced the user's values of.
+    // The first connection's record, kept until its read ends whole (a first
+    // connection cut short goes on with the next one): the count of the user's
+    // changes of each setting when it began, and the settings whose values of the
+    // user's it replaced.
+    bool first_started = false;
+    std::array<std::uint32_t, SettingId::COUNT> first_versions{};
     std::vector<SettingId> replaced;
+    // Settings replies heard by the running pass.
+    int pass_replies = 0;
     // Settings still to be read by the running reading pass. A comparing read
     // keeps the settings' states (the marks stay while it reads).
     std::array<bool, SettingId::COUNT> unread{};
@@ -234,6 +258,9 @@ private:
     // question carries the count it was asked at).
     std::array<std::deque<Question>, SettingId::COUNT> questions;
     std::array<std::uint32_t, SettingId::COUNT> versions{};
+    // How many settings messages of the user's values went out for each setting.
+    std::array<std::uint32_t, SettingId::COUNT> sent_count{};
+    std::array<std::vector<juce::uint8>, SettingId::COUNT> last_sent_bytes;
 
     double connecting_at = -1.0;
     bool been_connected = false;

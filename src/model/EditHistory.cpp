@@ -1,5 +1,7 @@
 #include "model/EditHistory.h"
 
+#include <algorithm>
+
 namespace
 {
 // Parts typed digit by digit: their changes in a row are one step.
@@ -59,6 +61,7 @@ EditHistory::~EditHistory() = default;
 void EditHistory::clear()
 {
     manager.clearUndoHistory();
+    takeover.reset();
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
         known[(size_t)slot] = SettingValues::of(model, SettingId::from_slot(slot));
     last.reset();
@@ -73,20 +76,23 @@ void EditHistory::on_change(SettingId id, bool users, bool replaces_users)
     if (before == after)
         return;
     known[(size_t)id.slot()] = after;
-    if (!users && takeover)
+    if (!users && takeover && takeover->reading)
     {
-        if (!takeover_cleared)
+        if (!takeover->cleared)
         {
             manager.clearUndoHistory();
             last.reset();
-            takeover_cleared = true;
+            takeover->cleared = true;
         }
         if (replaces_users)
         {
-            if (!takeover_open)
-                manager.beginNewTransaction(takeover_name);
-            takeover_open = true;
-            add(id, before, after);
+            auto& changes = takeover->changes;
+            const auto found = std::find_if(changes.begin(), changes.end(),
+                                            [id](const Takeover::Change& c) { return c.id == id; });
+            if (found == changes.end())
+                changes.push_back({id, before, after});
+            else
+                found->after = after;
         }
         return;
     }
@@ -94,11 +100,11 @@ void EditHistory::on_change(SettingId id, bool users, bool replaces_users)
     {
         // Every other record is still as last seen: only the steps go.
         manager.clearUndoHistory();
+        takeover.reset();
         last.reset();
         return;
     }
-    // A replacement after this step starts a step of its own.
-    takeover_open = false;
+    users_step();
     if (grouping)
     {
         if (!group_open)
@@ -119,17 +125,27 @@ void EditHistory::on_change(SettingId id, bool users, bool replaces_users)
 
 void EditHistory::begin_takeover(const juce::String& name)
 {
-    takeover = true;
-    takeover_cleared = false;
-    takeover_open = false;
-    takeover_name = name;
+    if (takeover && !takeover->undone)
+    {
+        takeover->reading = true;
+        return;
+    }
+    takeover = Takeover{};
+    takeover->name = name;
 }
 
 void EditHistory::end_takeover()
 {
-    takeover = false;
-    takeover_open = false;
+    if (takeover)
+        takeover->reading = false;
     last.reset();
+}
+
+void EditHistory::users_step()
+{
+    // Undone, it was in the future, which a new step of the user's replaces.
+    if (takeover_undone())
+        takeover.reset();
 }
 
 void EditHistory::break_step()
@@ -153,6 +169,7 @@ void EditHistory::end_step()
 
 void EditHistory::replaced(const juce::String& name)
 {
+    users_step();
     bool open = false;
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
@@ -173,13 +190,25 @@ void EditHistory::replaced(const juce::String& name)
 bool EditHistory::undo()
 {
     last.reset();
-    return manager.undo();
+    if (manager.canUndo())
+        return manager.undo();
+    if (!takeover_undoable())
+        return false;
+    for (auto change = takeover->changes.rbegin(); change != takeover->changes.rend(); ++change)
+        write(change->id, change->before);
+    takeover->undone = true;
+    return true;
 }
 
 bool EditHistory::redo()
 {
     last.reset();
-    return manager.redo();
+    if (!takeover_undone())
+        return manager.redo();
+    for (const auto& change : takeover->changes)
+        write(change.id, change.after);
+    takeover->undone = false;
+    return true;
 }
 
 void EditHistory::add(SettingId id, const SettingValues& before, const SettingValues& after)

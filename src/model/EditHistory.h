@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 // The user's edits of the model as steps to undo and redo, on the framework's
 // undo manager. It keeps a copy of every record as last seen and is told of every
@@ -37,6 +38,10 @@ public:
     // changes forgets every step, as any change of the controller's does, and
     // those that replace values of the user's form one step with this name; the
     // others pass without a step, so an undo brings back exactly the user's values.
+    // That step lies under every step of the user's made while it reads (an edit
+    // during the read is undone first, then the connection), and is undone only
+    // once the reading stops. A takeover cut short goes on with the next one,
+    // in the same step, unless that step was undone.
     void begin_takeover(const juce::String& name);
     // That connection's reading ended (or the link went down).
     void end_takeover();
@@ -52,16 +57,48 @@ public:
 
     bool undo();
     bool redo();
-    bool can_undo() const { return manager.canUndo(); }
-    bool can_redo() const { return manager.canRedo(); }
+    bool can_undo() const { return manager.canUndo() || takeover_undoable(); }
+    bool can_redo() const { return takeover_undone() || manager.canRedo(); }
     // The name of the step an undo or redo would take back or do again.
-    juce::String undo_name() const { return manager.getUndoDescription(); }
-    juce::String redo_name() const { return manager.getRedoDescription(); }
+    juce::String undo_name() const
+    {
+        return manager.canUndo() || !takeover_undoable() ? manager.getUndoDescription() : takeover->name;
+    }
+    juce::String redo_name() const
+    {
+        return takeover_undone() ? takeover->name : manager.getRedoDescription();
+    }
 
 private:
     class Step;
     void add(SettingId id, const SettingValues& before, const SettingValues& after);
     void write(SettingId id, const SettingValues& values);
+    // A step of the user's begins: a takeover undone is done with for good.
+    void users_step();
+
+    // The takeover's step, kept apart from the undo manager's so that it stays
+    // under the user's steps made while it reads.
+    struct Takeover
+    {
+        juce::String name;
+        struct Change
+        {
+            SettingId id;
+            SettingValues before;
+            SettingValues after;
+        };
+        std::vector<Change> changes;
+        bool reading = true;
+        bool undone = false;
+        // The steps before it are forgotten at its first change.
+        bool cleared = false;
+    };
+    bool takeover_undoable() const
+    {
+        return takeover && !takeover->reading && !takeover->undone && !takeover->changes.empty() &&
+               !manager.canUndo();
+    }
+    bool takeover_undone() const { return takeover && takeover->undone; }
 
     Model& model;
     Namer namer;
@@ -73,10 +110,7 @@ private:
     bool group_open = false;
     juce::String group_name;
     bool writing = false;
-    bool takeover = false;
-    bool takeover_cleared = false;
-    bool takeover_open = false;
-    juce::String takeover_name;
+    std::optional<Takeover> takeover;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditHistory)
 };

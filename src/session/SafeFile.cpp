@@ -40,7 +40,9 @@ bool replace_file_safely(const juce::File& target, const juce::String& text)
         // a buffered stream would drop the result of a short write at the flush.
         juce::FileOutputStream out(temp.getFile(), 0);
         if (!out.openedOk())
-            return false;
+            // No file can be made beside it (a folder this user may not write): a
+            // file that may itself be written takes the text in place.
+            return SystemFiles::write_in_place(file, text);
         // Before any of the text is in it, so that it is never readable by more
         // people than the file it replaces.
         SystemFiles::take_permissions(temp.getFile(), file);
@@ -50,8 +52,9 @@ bool replace_file_safely(const juce::File& target, const juce::String& text)
         if (out.getStatus().failed())
             return false;
     }
-    // The size on disk confirms that nothing was lost on the way.
-    if (temp.getFile().getSize() != (juce::int64)size)
+    // On the disk before it replaces anything, and its size there confirms that
+    // nothing was lost on the way.
+    if (!SystemFiles::flush_to_disk(temp.getFile()) || temp.getFile().getSize() != (juce::int64)size)
         return false;
     return SystemFiles::move_into_place(temp, file, text);
 }

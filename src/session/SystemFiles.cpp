@@ -1,5 +1,6 @@
 #include "session/SystemFiles.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,21 @@ void SystemFiles::take_permissions(const juce::File& temp, const juce::File& rep
     const bool owned = chown(path, old.st_uid, old.st_gid) == 0 || chown(path, (uid_t)-1, old.st_gid) == 0;
     juce::ignoreUnused(owned);
     chmod(path, old.st_mode & 07777);
+}
+
+bool SystemFiles::flush_to_disk(const juce::File& file)
+{
+    const int fd = open(file.getFullPathName().toRawUTF8(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool synced = fsync(fd) == 0;
+    return close(fd) == 0 && synced;
+}
+
+bool SystemFiles::write_in_place(const juce::File& file, const juce::String& text)
+{
+    return file.existsAsFile() && rewrite_in_place(file, text) && flush_to_disk(file) &&
+           file.getSize() == (juce::int64)text.getNumBytesAsUTF8();
 }
 
 bool SystemFiles::move_into_place(const juce::TemporaryFile& temp, const juce::File& file,

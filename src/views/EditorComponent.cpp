@@ -69,6 +69,12 @@ void EditorComponent::select_control(const Control& control)
         select_analog(control.id());
 }
 
+void EditorComponent::select_keeping_focus(const Control& control)
+{
+    const juce::ScopedValueSetter<bool> keeping(keep_focus, true);
+    select_control(control);
+}
+
 PictureControl* EditorComponent::part(const Control* control) const
 {
     for (const auto& p : parts)
@@ -234,8 +240,7 @@ bool EditorComponent::keyPressed(const juce::KeyPress& key)
     // At the edge, or already there, nothing changes: the key is still the picture's.
     if (target != nullptr && target != selected_control)
     {
-        const juce::ScopedValueSetter<bool> keys(by_keys, true);
-        select_control(*target);
+        select_keeping_focus(*target);
     }
     repaint();
     return true;

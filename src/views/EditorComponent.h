@@ -79,9 +79,13 @@ public:
 
     // Selects a control of the layout as a click on it does.
     void select_control(const Control& control);
-    // Whether the selection reported now is moving by the keyboard: the focus
-    // stays on the picture then.
-    bool selecting_by_keys() const { return by_keys; }
+    // Selects it without moving the keyboard focus (the control was moved on the
+    // controller).
+    void select_keeping_focus(const Control& control);
+    // Whether the selection reported now leaves the keyboard focus where it is:
+    // moving by the keyboard keeps it on the picture, following the controller
+    // keeps it wherever it is.
+    bool keeps_focus() const { return keep_focus; }
 
     // Return or Space on the picture: the selected control's first field should
     // take the focus.
@@ -129,7 +133,7 @@ private:
     std::set<const Control*> lit_buttons;
     ControlNavigation navigation;
     std::vector<std::unique_ptr<PictureControl>> parts;
-    bool by_keys = false;
+    bool keep_focus = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorComponent)
 };
