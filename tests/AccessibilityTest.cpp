@@ -155,13 +155,30 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
     ASSERT_TRUE(pump_until(
         [this]
         { return main->panel_view()->mark(ControlList::get().find_analog(10)) == ControlMark::UNSENT; }));
+    // A dialog is modal to assistive technology as it is to the mouse: while
+    // the connect prompt shows, nothing beneath it can be read or pressed.
+    main->connect_prompt()->setVisible(true);
+    EXPECT_EQ(titled(tree, "ZELTA controls"), nullptr);
+    EXPECT_EQ(titled(tree, "Button 7"), nullptr);
+    EXPECT_NE(titled(tree, "Connect to a ZELTA"), nullptr);
+    main->connect_prompt()->setVisible(false);
     check_every_control();
     EXPECT_EQ(value_of(*titled(tree, ControlList::get().find_analog(10)->name())),
               "not yet on the controller");
 
     // The fields are text fields titled by their captions, the choice boxes say
-    // their choice, the buttons their action, the monitor its last message.
-    main->connect_prompt()->setVisible(false);
+    // their choice, the buttons their action, the monitor its last message. Each
+    // editor is a group named after its control; a button's fields and its
+    // LED's say whose they are.
+    main->panel_view()->select_digital(6);
+    auto* button = titled(tree, "Button 7");
+    ASSERT_NE(button, nullptr);
+    EXPECT_NE(titled(tree, "Button MIDI channel"), nullptr);
+    EXPECT_NE(titled(tree, "LED MIDI channel"), nullptr);
+    const auto* editor = main->control_panel()->digital_editor()->getAccessibilityHandler();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->getRole(), juce::AccessibilityRole::group);
+    EXPECT_EQ(editor->getTitle(), "Button 7");
     main->panel_view()->select_analog(5);
     auto* channel = titled(tree, "MIDI channel");
     ASSERT_NE(channel, nullptr);

@@ -1,5 +1,5 @@
+#include "MessageLoop.h"
 #include "ScratchFolder.h"
-#include "UiTestSupport.h"
 #include "VirtualController.h"
 
 #include "cli/CliRunner.h"

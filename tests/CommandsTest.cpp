@@ -790,69 +790,59 @@ TEST(SafeFile, ReplacesTheFileBehindLinksAndKeepsItsPermissions)
     root.deleteRecursively();
 }
 
-// Where the system refuses to replace the file but it may be written, as another
-// user's file in a folder with the sticky bit, the text is written into the file
-// itself, which keeps its owner and permissions; where it may not be written
-// either, the save fails and leaves it as it was.
+// A file the save may not replace is written into itself, keeping its owner and
+// permissions: another user's file in a folder whose sticky bit keeps others
+// from replacing it (saved through a link to it), and a file in a folder where
+// no file can be made beside it. Where the file may not be written either, the
+// save fails and leaves it as it was.
 TEST(SafeFile, WritesIntoAFileItMayNotReplace)
 {
     if (!file_faults::can_act_as_another_user())
         GTEST_SKIP() << "acts as another user, which needs root on POSIX";
-    const ScratchFolder scratch;
-    const auto& folder = scratch.folder();
-    const auto file = folder.getChildFile("shared.zelta");
-    const auto link = folder.getChildFile("link.zelta");
-    ASSERT_TRUE(juce::File::createSymbolicLink(link, file.getFullPathName(), false));
-    const auto new_text = juce::String::repeatedString("<ZELTA/>\n", 200);
-    for (const int mode : {0666, 0644})
+    enum Folder
     {
-        SCOPED_TRACE(mode);
-        ASSERT_TRUE(file.replaceWithText("old"));
-        ASSERT_TRUE(file_faults::set_attributes(file, mode));
-        const auto before = file_faults::attributes_of(file);
-        bool saved = false;
-        {
-            const file_faults::StickyFolder sticky(folder);
-            saved = replace_file_safely(link, new_text);
-        }
-        const bool writable = mode == 0666;
-        EXPECT_EQ(saved, writable);
-        EXPECT_EQ(file.loadFileAsString(), writable ? new_text : "old");
-        const auto after = file_faults::attributes_of(file);
-        EXPECT_EQ(after.inode, before.inode);
-        EXPECT_EQ(after.mode, mode);
-        EXPECT_EQ(after.owner, before.owner);
-        EXPECT_TRUE(link.isSymbolicLink());
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 2);
-    }
-}
-
-// A folder no file can be made in: a file in it that may be written is written
-// in place, and one that may not is left as it was.
-TEST(SafeFile, WritesInPlaceWhereNoFileCanBeMadeBesideIt)
-{
-    if (!file_faults::can_act_as_another_user())
-        GTEST_SKIP() << "acts as another user, which needs root on POSIX";
-    const ScratchFolder scratch;
-    const auto& folder = scratch.folder();
-    const auto file = scratch.file("shared.zelta");
+        STICKY,
+        UNWRITABLE
+    };
     const auto new_text = juce::String::repeatedString("<ZELTA/>\n", 200);
-    for (const int mode : {0666, 0644})
+    for (const auto kind : {STICKY, UNWRITABLE})
     {
-        SCOPED_TRACE(mode);
-        ASSERT_TRUE(file.replaceWithText("old"));
-        ASSERT_TRUE(file_faults::set_attributes(file, mode));
-        const auto before = file_faults::attributes_of(file);
-        bool saved = false;
+        SCOPED_TRACE(kind == STICKY ? "a sticky folder" : "a folder no file can be made in");
+        const ScratchFolder scratch;
+        const auto& folder = scratch.folder();
+        const auto file = folder.getChildFile("shared.zelta");
+        const auto link = folder.getChildFile("link.zelta");
+        if (kind == STICKY)
         {
-            const file_faults::UnwritableFolder locked(folder);
-            saved = replace_file_safely(file, new_text);
+            ASSERT_TRUE(juce::File::createSymbolicLink(link, file.getFullPathName(), false));
         }
-        const bool writable = mode == 0666;
-        EXPECT_EQ(saved, writable);
-        EXPECT_EQ(file.loadFileAsString(), writable ? new_text : "old");
-        EXPECT_EQ(file_faults::attributes_of(file).inode, before.inode);
-        EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 1);
+        for (const int mode : {0666, 0644})
+        {
+            SCOPED_TRACE(mode);
+            ASSERT_TRUE(file.replaceWithText("old"));
+            ASSERT_TRUE(file_faults::set_attributes(file, mode));
+            const auto before = file_faults::attributes_of(file);
+            bool saved = false;
+            {
+                std::unique_ptr<file_faults::StickyFolder> sticky;
+                std::unique_ptr<file_faults::UnwritableFolder> locked;
+                if (kind == STICKY)
+                    sticky = std::make_unique<file_faults::StickyFolder>(folder);
+                else
+                    locked = std::make_unique<file_faults::UnwritableFolder>(folder);
+                saved = replace_file_safely(kind == STICKY ? link : file, new_text);
+            }
+            const bool writable = mode == 0666;
+            EXPECT_EQ(saved, writable);
+            EXPECT_EQ(file.loadFileAsString(), writable ? new_text : "old");
+            const auto after = file_faults::attributes_of(file);
+            EXPECT_EQ(after.inode, before.inode);
+            EXPECT_EQ(after.mode, mode);
+            EXPECT_EQ(after.owner, before.owner);
+            EXPECT_EQ(link.isSymbolicLink(), kind == STICKY);
+            EXPECT_EQ(folder.getNumberOfChildFiles(juce::File::findFilesAndDirectories),
+                      kind == STICKY ? 2 : 1);
+        }
     }
 }
 

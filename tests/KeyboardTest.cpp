@@ -78,8 +78,10 @@ TEST_F(Keyboard, TabWalksThePictureTheFieldsAndTheButtons)
     // A button's editor has its own rows: the button's, then its LED's.
     key(*main, juce::KeyPress::endKey);
     ASSERT_EQ(selected(), "Button 24");
-    const juce::StringArray pad{"MIDI channel", "Message type", "Toggle",       "Control ID",   "On value",
-                                "Off value",    "MIDI channel", "Message type", "Ableton mode", "Control ID"};
+    const juce::StringArray pad{"Button MIDI channel", "Button message type", "Button toggle",
+                                "Button control ID",   "Button on value",     "Button off value",
+                                "LED MIDI channel",    "LED message type",    "LED Ableton mode",
+                                "LED control ID"};
     juce::StringArray rows;
     for (int i = 0; i < pad.size(); ++i)
         rows.add(focus_after(*main, juce::KeyPress::tabKey));
@@ -134,12 +136,12 @@ TEST_F(Keyboard, ArrowsSelectReturnEntersAndEscapeComesBack)
     EXPECT_EQ(selected(), "Button 24");
     // Space goes in too, here into the button's channel.
     key(*main, juce::KeyPress::spaceKey);
-    EXPECT_EQ(focused(), "MIDI channel");
+    EXPECT_EQ(focused(), "Button MIDI channel");
     EXPECT_TRUE(
         main->control_panel()->digital_editor()->isParentOf(juce::Component::getCurrentlyFocusedComponent()));
     // Escape from a choice box comes back as well.
     key(*main, juce::KeyPress::tabKey);
-    ASSERT_EQ(focused(), "Message type");
+    ASSERT_EQ(focused(), "Button message type");
     key(*main, juce::KeyPress::escapeKey);
     EXPECT_TRUE(main->panel_view()->hasKeyboardFocus(false));
 }

@@ -1,4 +1,4 @@
-#include "UiTestSupport.h"
+#include "MessageLoop.h"
 #include "VirtualController.h"
 
 #include "device/SysEx.h"
@@ -211,6 +211,16 @@ public:
             n += SettingValues::of(other, id) == SettingValues::of(session->configuration(), id) ? 0 : 1;
         }
         return n;
+    }
+    // Opens the file, then connects for the first time to a controller that
+    // falls silent after ten replies; true once they are in.
+    bool first_ten_read(const juce::String& file)
+    {
+        if (!session->replace_model(file, "open live-set.zelta"))
+            return false;
+        controller->fall_silent_after(1 + 10);
+        return session->open(1, 1) &&
+               pump_until([this] { return session->words_heard() >= 10; }, PATIENCE_MS);
     }
     // The last pass's result, once the listeners heard it.
     const SyncResult* last_result() const
@@ -554,10 +564,7 @@ TEST(SessionOrder, TheFirstConnectionKeepsOneRecordWhateverComesBetween)
          [](SessionRig& t)
          {
              const auto file = t.twelve_changes();
-             ASSERT_TRUE(t.session->replace_model(file, "open live-set.zelta"));
-             t.controller->fall_silent_after(1 + 10);
-             ASSERT_TRUE(t.session->open(1, 1));
-             ASSERT_TRUE(pump_until([&t] { return t.session->words_heard() >= 10; }, PATIENCE_MS));
+             ASSERT_TRUE(t.first_ten_read(file));
              ASSERT_NE(t.session->configuration().analog(0)->midi_channel(), 16)
                  << "the read replaced nothing";
              t.session->close();
@@ -578,10 +585,7 @@ TEST(SessionOrder, TheFirstConnectionKeepsOneRecordWhateverComesBetween)
          [](SessionRig& t)
          {
              const auto file = t.twelve_changes();
-             ASSERT_TRUE(t.session->replace_model(file, "open live-set.zelta"));
-             t.controller->fall_silent_after(1 + 10);
-             ASSERT_TRUE(t.session->open(1, 1));
-             ASSERT_TRUE(pump_until([&t] { return t.session->words_heard() >= 10; }, PATIENCE_MS));
+             ASSERT_TRUE(t.first_ten_read(file));
              t.session->configuration().digital(3)->set_midi_channel(11);
              t.controller->fall_silent_after(-1);
              ASSERT_TRUE(t.idle());

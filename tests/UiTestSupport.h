@@ -1,6 +1,8 @@
 #pragma once
 
 // Helpers for tests that drive components on a real (virtual) display.
+#include "MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -12,26 +14,6 @@ namespace ui_test
 inline bool xdotool_reaches_windows()
 {
     return (juce::SystemStats::getOperatingSystemType() & juce::SystemStats::Linux) != 0;
-}
-
-// Runs the message loop for a while, so that posted reports (text fields report
-// changes, Return and focus loss asynchronously) and timers are delivered.
-inline void pump(int milliseconds = 30)
-{
-    juce::MessageManager::getInstance()->runDispatchLoopUntil(milliseconds);
-}
-
-// Runs the message loop until done() holds or the deadline passes.
-inline bool pump_until(const std::function<bool()>& done, int timeout_ms = 5000)
-{
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeout_ms;
-    while (!done())
-    {
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        pump(10);
-    }
-    return true;
 }
 
 // The first descendant of parent of type T with the given component name.

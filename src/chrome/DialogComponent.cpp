@@ -14,8 +14,38 @@ DialogComponent::DialogComponent(const juce::Image& picture, juce::Component* fr
 
 void DialogComponent::visibilityChanged()
 {
+    shade_siblings(isVisible());
     if (isShowing() && FocusRing::shown() && !hasKeyboardFocus(true))
         grabKeyboardFocus();
+}
+
+void DialogComponent::parentHierarchyChanged()
+{
+    shade_siblings(false);
+    shade_siblings(isVisible());
+}
+
+void DialogComponent::shade_siblings(bool shade)
+{
+    if (!shade)
+    {
+        for (auto& sibling : shaded)
+            if (sibling != nullptr)
+                sibling->setAccessible(true);
+        shaded.clear();
+        return;
+    }
+    auto* parent = getParentComponent();
+    if (parent == nullptr)
+        return;
+    for (auto* sibling : parent->getChildren())
+    {
+        // Another dialog shades what it covers itself.
+        if (sibling == this || dynamic_cast<DialogComponent*>(sibling) != nullptr || !sibling->isAccessible())
+            continue;
+        sibling->setAccessible(false);
+        shaded.add(sibling);
+    }
 }
 
 std::unique_ptr<juce::AccessibilityHandler> DialogComponent::createAccessibilityHandler()
@@ -23,7 +53,10 @@ std::unique_ptr<juce::AccessibilityHandler> DialogComponent::createAccessibility
     return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::dialogWindow);
 }
 
-DialogComponent::~DialogComponent() = default;
+DialogComponent::~DialogComponent()
+{
+    shade_siblings(false);
+}
 
 int DialogComponent::top() const
 {

@@ -117,8 +117,17 @@ void Synchroniser::on_disconnected()
 
 void Synchroniser::read_all(SyncPass pass)
 {
-    if (link.state() == CONNECTED)
-        start_read(pass, true);
+    if (link.state() != CONNECTED)
+        return;
+    // The user asked for the controller's values during the first connection's
+    // read: that read's purpose is served, and its record ends.
+    if (running == SyncPass::CONNECT && !been_connected &&
+        (pass == SyncPass::LOAD || pass == SyncPass::RESET))
+    {
+        replaced.clear();
+        been_connected = true;
+    }
+    start_read(pass, true);
 }
 
 void Synchroniser::start_read(SyncPass pass, bool force)

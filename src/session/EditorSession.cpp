@@ -2,6 +2,8 @@
 
 #include "session/EditTexts.h"
 
+#include <utility>
+
 EditorSession::EditorSession(std::shared_ptr<MIDIPorts> ports)
     : midi(std::make_unique<MIDI>(this, std::move(ports)))
     , model(std::make_unique<Model>(this))
@@ -53,6 +55,7 @@ bool EditorSession::replace_model(const juce::String& text, const juce::String& 
         return false;
     // Whatever ran for the model before ends here: nothing of the new one goes
     // to the controller, nor into its memory, in the old one's name.
+    compare_after_connect = false;
     // A pass of the commit's own that ends with it is told in the commit's report.
     quiet_pass_end = memory->owns_pass();
     memory->stop();
@@ -66,6 +69,12 @@ void EditorSession::compare()
 {
     if (midi->state() != CONNECTED)
         return;
+    // The connection's own read comes first: the comparison follows its end.
+    if (sync->pass() == SyncPass::CONNECT)
+    {
+        compare_after_connect = true;
+        return;
+    }
     midi->query_all();
     sync->read_all(SyncPass::COMPARE);
 }
@@ -116,6 +125,7 @@ void EditorSession::on_state(MIDIState state)
     }
     if (state == DISCONNECTED)
     {
+        compare_after_connect = false;
         watchdog->stop();
         edits->end_takeover();
         sync->on_disconnected();
@@ -210,6 +220,8 @@ void EditorSession::on_sync_done(const SyncResult& result)
     if (result.pass == SyncPass::CONNECT)
         edits->end_takeover();
     listeners.call([&result](SessionListener& l) { l.on_sync_done(result); });
+    if (result.pass == SyncPass::CONNECT && std::exchange(compare_after_connect, false))
+        compare();
 }
 
 void EditorSession::on_sync_state()

@@ -116,6 +116,8 @@ private:
     int heard = 0;
     // The commit was stopped with its own pass under way, which ends now.
     bool quiet_pass_end = false;
+    // Send to ZELTA was asked for while the connection's read runs.
+    bool compare_after_connect = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(EditorSession)
 };

@@ -33,7 +33,7 @@ void ControlEditor::add_field_row(juce::Label& caption, const char* caption_text
     field.addListener(this);
     caption.setText(caption_text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
-    field.setTitle(spoken(caption_text));
+    field.setTitle(spoken(caption_text, spoken_kind));
     // The field carries its caption as its title.
     caption.setAccessible(false);
     if (attach_caption)
@@ -49,7 +49,7 @@ void ControlEditor::add_box_row(juce::Label& caption, const char* caption_text, 
     caption.setText(caption_text, juce::dontSendNotification);
     caption.setJustificationType(juce::Justification::centredLeft);
     box.setName(name);
-    box.setTitle(spoken(caption_text));
+    box.setTitle(spoken(caption_text, spoken_kind));
     caption.setAccessible(false);
     box.add_choice(first);
     box.add_choice(second);
@@ -91,7 +91,7 @@ void ControlEditor::focus_first_field()
         rows.front().field->grabKeyboardFocus();
 }
 
-juce::String ControlEditor::spoken(const juce::String& caption)
+juce::String ControlEditor::spoken(const juce::String& caption, const juce::String& kind)
 {
     juce::StringArray words;
     words.addTokens(caption, " ", "");
@@ -101,9 +101,17 @@ juce::String ControlEditor::spoken(const juce::String& caption)
         if (words[i] == "MIDI" || words[i] == "ID" || words[i] == "LED" || words[i] == "CC")
             continue;
         const auto lower = words[i].toLowerCase();
-        words.set(i, i == 0 ? lower.substring(0, 1).toUpperCase() + lower.substring(1) : lower);
+        const bool capital = (i == 0 && kind.isEmpty()) || words[i] == "ABLETON";
+        words.set(i, capital ? lower.substring(0, 1).toUpperCase() + lower.substring(1) : lower);
     }
+    if (kind.isNotEmpty())
+        words.insert(0, kind);
     return words.joinIntoString(" ");
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ControlEditor::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::group);
 }
 
 void ControlEditor::set_title(const juce::String& name)

@@ -30,8 +30,9 @@ public:
     // Puts the focus into the first row's field with its text selected.
     void focus_first_field();
     // A caption as a screen reader should say it: "MIDI CHANNEL" is "MIDI
-    // channel", "CONTROL ID" is "Control ID".
-    static juce::String spoken(const juce::String& caption);
+    // channel", "CONTROL ID" is "Control ID"; with the kind of control before it,
+    // "LED MIDI channel", "Button control ID".
+    static juce::String spoken(const juce::String& caption, const juce::String& kind = {});
 
     // Escape in one of the fields (it settles as it loses the focus).
     std::function<void()> on_escape;
@@ -42,8 +43,14 @@ public:
     }
     juce::String note_text() const { return note.getText(); }
 
+    // To assistive technology the editor is a group named after its control.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
 protected:
     ControlEditor();
+    // The kind of control the fields' titles name (a button's and its LED's
+    // editors show together); set before the rows are added.
+    void speak_as(const juce::String& kind) { spoken_kind = kind; }
 
     // Sets up a caption and a text field as the next row: the field takes only up
     // to max_length digits, keeps Return and Escape, selects all on focus and
@@ -91,4 +98,5 @@ private:
     juce::Label note;
     int natural_width = 0;
     int natural_height = 0;
+    juce::String spoken_kind;
 };

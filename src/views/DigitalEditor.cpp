@@ -4,6 +4,7 @@
 
 DigitalEditor::DigitalEditor()
 {
+    speak_as("Button");
     add_field_row(channel_caption, "MIDI CHANNEL", channel_field, "MIDI_CHANNEL", 2, true);
     add_box_row(mode_caption, "MESSAGE TYPE", mode_box, "MODE", "NOTE", "CC");
     add_box_row(toggle_caption, "TOGGLE", toggle_box, "TOGGLE", "OFF", "ON");

@@ -4,6 +4,7 @@
 
 LEDEditor::LEDEditor()
 {
+    speak_as("LED");
     add_field_row(channel_caption, "MIDI CHANNEL", channel_field, "MIDI_CHANNEL", 2, true);
     add_box_row(mode_caption, "MESSAGE TYPE", mode_box, "MODE", "NOTE", "CC");
     add_box_row(ableton_caption, "ABLETON MODE", ableton_box, "ABLETON", "OFF", "ON");

@@ -187,7 +187,7 @@ TEST_F(WindowsProgram, ShowsTheLinuxFramesRunsTheAboutBoxFromItsMenuAndClosesCle
 }
 
 // What a screen reader on Windows would read, through Wine's UI Automation:
-// where it answers, the controls are there by name and the fields by caption;
+// where it answers, the connect prompt is there by its lists and nothing beneath it;
 // where it does not, the tool says which step failed, and the window's own
 // element must at least have answered with its name. (Wine 8.0 answers for the
 // window and never returns from the walk to its first child; the in-process
@@ -207,8 +207,9 @@ TEST_F(WindowsProgram, UIAutomationReadsTheControlsWhereWineAnswers)
     if (exit_code == 0)
     {
         const auto all = tree.joinIntoString("\n");
-        EXPECT_TRUE(all.contains("\nKnob 6|")) << all;
-        EXPECT_TRUE(all.contains("\nMIDI channel|")) << all;
+        // The connect prompt is up and modal: the tree reads it, not the picture.
+        EXPECT_TRUE(all.contains("\nMIDI input|")) << all;
+        EXPECT_FALSE(all.contains("\nKnob 6|")) << all;
     }
     else
     {
