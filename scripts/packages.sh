@@ -12,6 +12,8 @@ ZELTA_PACKAGES=(
     ccache
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev
+    # the randomized test of the editor session
+    librapidcheck-dev
     # the fuzz target: clang and its libFuzzer
     clang libclang-rt-14-dev
     # a display for the window and the window tests, and screenshots

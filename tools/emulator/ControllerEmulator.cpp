@@ -179,6 +179,26 @@ void ControllerEmulator::receive(const juce::MidiMessage& message)
     }
 }
 
+bool ControllerEmulator::holds(const juce::MidiMessage& message) const
+{
+    if (!message.isSysEx() || message.getSysExDataSize() < HEADER_SIZE)
+        return false;
+    const auto* data = message.getSysExData();
+    const int size = message.getSysExDataSize();
+    for (const auto kind : {ANALOG, DIGITAL, LED})
+    {
+        if (data[HEADER_SIZE - 1] != bytes_of(kind).settings || size != bytes_of(kind).size ||
+            data[INDEX] >= count(kind))
+            continue;
+        const auto now = current(kind, data[INDEX]);
+        if ((data[MODE] & 0x0F) == 0)
+            return (now.mode & 0x0F) == 0;
+        return now.channel == data[CHANNEL] && now.mode == data[MODE] && now.number == data[MODE + 1] &&
+               (kind == LED || (now.first == data[MODE + 2] && now.second == data[MODE + 3]));
+    }
+    return false;
+}
+
 void ControllerEmulator::store(Kind kind, const juce::uint8* data, int size)
 {
     if (size != bytes_of(kind).size || data[INDEX] >= count(kind) || is_refused(kind, data[INDEX]))

@@ -116,6 +116,9 @@ public:
 
     static int count(Kind kind);
     Settings current(Kind kind, int index) const { return table(current_settings, kind)[index]; }
+    // Whether a settings message, as the editor sends it, says what the emulator
+    // holds now for its control (for a disabled control: that it is disabled).
+    bool holds(const juce::MidiMessage& settings_message) const;
     Settings stored(Kind kind, int index) const { return table(stored_settings, kind)[index]; }
     Settings factory(Kind kind, int index) const { return table(factory_settings, kind)[index]; }
     void set_current(Kind kind, int index, const Settings& settings);
