@@ -191,6 +191,9 @@ void settle(Rig& rig, int milliseconds)
     {
         pump(10);
         const auto broken = rig.broken();
+        // Said as it happens: a sequence shrunk afterwards may not break the same way.
+        if (!broken.empty())
+            std::fprintf(stderr, "broken: %s\n", broken.c_str());
         RC_ASSERT(broken == std::string());
         rig.release_confirmed();
     } while (juce::Time::getMillisecondCounter() < until);
@@ -409,6 +412,9 @@ RC_GTEST_PROP(Randomized, TheTwoRulesHoldWhateverOverlaps, ())
         rig.controller->set_reply_delay(0);
     RC_ASSERT(pump_until([&] { return rig.resting(); }, PATIENCE_MS));
     settle(rig, 50);
+    const int unread = rig.session->synchroniser().states().count(SettingSync::UNREAD);
+    if (rig.session->link().state() == CONNECTED && unread > 0)
+        std::fprintf(stderr, "broken: %d settings unread at rest\n", unread);
     if (rig.session->link().state() == CONNECTED)
-        RC_ASSERT(rig.session->synchroniser().states().count(SettingSync::UNREAD) == 0);
+        RC_ASSERT(unread == 0);
 }

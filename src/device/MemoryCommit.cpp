@@ -143,6 +143,7 @@ void MemoryCommit::advance()
             return;
         link.load_all();
         sync.sent_unanswered();
+        sync.controller_changed();
         stage = Stage::CHECK;
         own_pass = true;
         link.query_all();

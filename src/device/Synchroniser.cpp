@@ -25,6 +25,22 @@ double now_ms()
     return juce::Time::getMillisecondCounterHiRes();
 }
 
+// A reply as the settings message that would set it.
+juce::MidiMessage message_of(int index, const MIDIAnalog& s)
+{
+    return SysEx::analog(index, s);
+}
+
+juce::MidiMessage message_of(int index, const MIDIDigital& s)
+{
+    return SysEx::digital(index, s);
+}
+
+juce::MidiMessage message_of(int index, const MIDILED& s)
+{
+    return SysEx::led(index, s);
+}
+
 ModelAnalog& record(Model& model, int index, const MIDIAnalog&)
 {
     return *model.analog(index);
@@ -167,6 +183,7 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
     forced = force && pass != SyncPass::COMPARE && pass != SyncPass::CHECK;
     sent_done = 0;
     pass_replies = 0;
+    pass_started = now_ms();
     send_failures.clear();
     read_failures.clear();
     reported_done = done();
@@ -189,6 +206,7 @@ void Synchroniser::send_settings(const std::vector<SettingId>& ids)
     running = SyncPass::SEND;
     forced = false;
     pass_replies = 0;
+    pass_started = now_ms();
     sent_done = SettingId::COUNT - (int)ids.size();
     send_failures.clear();
     for (const auto id : ids)
@@ -344,7 +362,8 @@ void Synchroniser::on_report(SettingId id, const Settings& settings, Settings& k
 {
     const double now = now_ms();
     ++pass_replies;
-    const auto worth = answer(id, now);
+    const auto worth = answer(id, now, message_of(id.index, settings),
+                              ModelMessages::matches(settings, record(model, id.index, settings)));
     if (worth == Answer::CURRENT)
     {
         kept = settings;
@@ -394,7 +413,8 @@ void Synchroniser::record_questions(double at)
         record_question(SettingId::from_slot(slot), at, false);
 }
 
-Synchroniser::Answer Synchroniser::answer(SettingId id, double now)
+Synchroniser::Answer Synchroniser::answer(SettingId id, double now, const juce::MidiMessage& reported,
+                                          bool matches)
 {
     const auto slot = (size_t)id.slot();
     auto& out = questions[slot];
@@ -404,7 +424,7 @@ Synchroniser::Answer Synchroniser::answer(SettingId id, double now)
         return Answer::CURRENT; // a report the controller sent by itself
     const auto question = out.front();
     out.pop_front();
-    if (question.version == versions[slot])
+    if (question.version == versions[slot] && question.sent == sent_count[slot])
         return Answer::CURRENT;
     // Its round trip is known: it answers that question.
     if (question.single)
@@ -414,7 +434,13 @@ Synchroniser::Answer Synchroniser::answer(SettingId id, double now)
         waiting.first = out.empty() ? 0.0 : out.front().at;
     if (waiting.first <= 0.0)
         waiting = {};
-    return question.sent == sent_count[slot] ? Answer::USERS_CHANGED : Answer::OUTDATED;
+    if (question.sent == sent_count[slot])
+        return Answer::USERS_CHANGED;
+    const std::vector<juce::uint8> bytes(reported.getRawData(),
+                                         reported.getRawData() + reported.getRawDataSize());
+    if (question.sent + 1 == sent_count[slot] && bytes == last_sent_bytes[slot])
+        return matches ? Answer::CURRENT : Answer::USERS_CHANGED;
+    return Answer::OUTDATED;
 }
 
 template<typename Settings>
@@ -639,19 +665,18 @@ void Synchroniser::send(SettingId id)
     last_sent = now_ms();
     // What the controller holds is not known again until it answers; an echo of
     // its own report is what it holds. A value other than the last one sent
-    // makes the answers to the questions before it outdated; the same one sent
-    // again does not (whichever arrived, the controller holds it).
+    // (an echo too) makes the answers to the questions before it outdated; the
+    // same one sent again does not (whichever arrived, the controller holds it).
+    const auto slot = (size_t)id.slot();
     if (!is_applying)
-    {
-        const auto slot = (size_t)id.slot();
         image.known[slot] = false;
-        const std::vector<juce::uint8> bytes(message.getRawData(),
-                                             message.getRawData() + message.getRawDataSize());
-        if (bytes != last_sent_bytes[slot])
-        {
-            last_sent_bytes[slot] = bytes;
-            ++sent_count[slot];
-        }
+    const std::vector<juce::uint8> bytes(message.getRawData(),
+                                         message.getRawData() + message.getRawDataSize());
+    if (bytes != last_sent_bytes[slot])
+    {
+        last_sent_bytes[slot] = bytes;
+        ++sent_count[slot];
+        forget_lost_questions(id, last_sent);
     }
 }
 
@@ -713,10 +738,11 @@ void Synchroniser::time_out()
         not_answered(item.id);
     }
     // Not one answer since the pass began, neither to the queries sent all at
-    // once nor to a setting asked for alone, again and again: the controller
-    // answers no query, and asking for the rest one at a time would take
-    // minutes.
-    if (item.purpose != Purpose::VERIFY && running != SyncPass::NONE && pass_replies == 0)
+    // once nor to a setting asked for alone, again and again, for longer than
+    // the slowest controller takes: the controller answers no query, and asking
+    // for the rest one at a time would take minutes.
+    if (item.purpose != Purpose::VERIFY && running != SyncPass::NONE && pass_replies == 0 &&
+        now_ms() - pass_started >= ReplyTimes::MAX_TIMEOUT_MS)
         give_up_rest();
 }
 
@@ -746,6 +772,32 @@ void Synchroniser::give_up_rest()
 void Synchroniser::sent_unanswered()
 {
     last_sent = now_ms();
+}
+
+void Synchroniser::controller_changed()
+{
+    const double now = now_ms();
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+    {
+        ++sent_count[(size_t)slot];
+        last_sent_bytes[(size_t)slot].clear();
+        forget_lost_questions(SettingId::from_slot(slot), now);
+    }
+}
+
+void Synchroniser::forget_lost_questions(SettingId id, double now)
+{
+    const auto slot = (size_t)id.slot();
+    auto& out = questions[slot];
+    const double wait = times.timeout();
+    out.erase(std::remove_if(out.begin(), out.end(),
+                             [&](const Question& q)
+                             {
+                                 const bool earlier_era =
+                                     q.sent != sent_count[slot] || q.version != versions[slot];
+                                 return earlier_era && now - q.at > wait;
+                             }),
+              out.end());
 }
 
 void Synchroniser::slow_down()
@@ -804,13 +856,8 @@ bool Synchroniser::advance(double now)
         if (unread_count() > 0 && now - last_reply < times.timeout())
             return false;
         // The answers to the queries sent all at once have stopped coming: those
-        // that did not answer are asked again, one at a time, and the queries
-        // still out are taken as lost (a late answer to one is not told apart
-        // from the answer to the query that asks again).
+        // that did not answer are asked again, one at a time.
         burst = false;
-        for (auto& out : questions)
-            out.erase(std::remove_if(out.begin(), out.end(), [](const Question& q) { return !q.single; }),
-                      out.end());
         for (int slot = 0; slot < SettingId::COUNT; ++slot)
             if (unread[(size_t)slot])
                 queue.push_back({SettingId::from_slot(slot), Purpose::READ, 0});

@@ -101,6 +101,10 @@ public:
     double widest_pause() const { return widest_gap; }
     // Such a message went out now.
     void sent_unanswered();
+    // A command went out that changes what the controller holds (a reload from
+    // its memory, its factory settings): every answer to a question asked before
+    // it tells what the controller held then.
+    void controller_changed();
     // Such a message was found lost: the pause widens as after a missing reply.
     void widen_pause() { slow_down(); }
 
@@ -145,9 +149,19 @@ private:
         bool single = false; // asked alone, not among the queries sent all at once
     };
     void record_question(SettingId id, double at, bool single);
+    // Forgets the setting's questions of an earlier era (asked before a value was
+    // sent or the controller changed its settings) that have waited longer than
+    // a reply is waited for: taken as lost, or their place in the order would
+    // make the answers to the questions after them count as theirs. A question
+    // of this era, or one still within its wait, stays.
+    void forget_lost_questions(SettingId id, double now);
     void record_questions(double at);
     // What an answer is worth: it answers the oldest of the setting's questions
-    // still out.
+    // still out. The controller answers in order, but a question it lost is
+    // never answered, so the answer may be to a later one: where that changes
+    // what it proves, the value tells (one value sent since the question, and
+    // the answer is that value: the controller holds it now, whichever
+    // question it answers).
     enum class Answer
     {
         CURRENT,       // nothing happened to the setting since the question
@@ -155,7 +169,9 @@ private:
                        // controller holds this now, but it cannot replace the change
         OUTDATED       // a setting went to the controller since: it held this then
     };
-    Answer answer(SettingId id, double now);
+    // reported: the reply as a settings message, to be compared with the last
+    // one sent; matches: whether it holds what the model holds.
+    Answer answer(SettingId id, double now, const juce::MidiMessage& reported, bool matches);
     // The controller holds this, and the model the user's value since the question.
     template<typename Settings>
     void compare_only(SettingId id, const Settings& settings);
@@ -225,8 +241,9 @@ private:
     bool first_started = false;
     std::array<std::uint32_t, SettingId::COUNT> first_versions{};
     std::vector<SettingId> replaced;
-    // Settings replies heard by the running pass.
+    // Settings replies heard by the running pass, and when it began.
     int pass_replies = 0;
+    double pass_started = 0.0;
     // Settings still to be read by the running reading pass. A comparing read
     // keeps the settings' states (the marks stay while it reads).
     std::array<bool, SettingId::COUNT> unread{};

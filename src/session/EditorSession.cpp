@@ -102,6 +102,7 @@ void EditorSession::reload()
 {
     edits->clear();
     midi->load_all();
+    sync->controller_changed();
     midi->query_all();
     sync->read_all(SyncPass::LOAD);
 }
@@ -110,6 +111,7 @@ void EditorSession::factory_reset()
 {
     edits->clear();
     midi->set_factory();
+    sync->controller_changed();
     midi->query_all();
     sync->read_all(SyncPass::RESET);
 }
