@@ -249,6 +249,18 @@ struct OrderCase
     const char* name;
     std::function<void(SessionRig&)> run;
 };
+
+// Each case on a rig of its own.
+template<size_t N>
+void run_each(const OrderCase (&cases)[N])
+{
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SessionRig t;
+        c.run(t);
+    }
+}
 } // namespace
 
 TEST(SessionOrder, EachPartHearsOfAnEventInItsTurn)
@@ -363,12 +375,7 @@ TEST(SessionOrder, EachPartHearsOfAnEventInItsTurn)
              t.expect_edit_kept();
          }},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SessionRig t;
-        c.run(t);
-    }
+    run_each(cases);
 }
 
 // Two events that overlap: a late reply, a file opened or the ports switched in
@@ -495,12 +502,7 @@ TEST(SessionOrder, OverlappingEventsKeepTheUsersValuesAndConfirmNothingUntrue)
              t.session->close();
          }},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SessionRig t;
-        c.run(t);
-    }
+    run_each(cases);
 }
 
 // Sequences the random ones found: each a case of its own.
@@ -530,12 +532,7 @@ TEST(SessionOrder, SequencesTheRandomTestFound)
              EXPECT_EQ(t.knob_6_state(), SettingSync::CONFIRMED);
          }},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SessionRig t;
-        c.run(t);
-    }
+    run_each(cases);
 }
 
 // The first connection's record, when other events overlap it: a file opened
@@ -660,10 +657,5 @@ TEST(SessionOrder, TheFirstConnectionKeepsOneRecordWhateverComesBetween)
              EXPECT_GT(t.received(SysEx::command(SysEx::COMMIT)), 0);
          }},
     };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        SessionRig t;
-        c.run(t);
-    }
+    run_each(cases);
 }

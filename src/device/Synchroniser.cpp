@@ -41,6 +41,11 @@ juce::MidiMessage message_of(int index, const MIDILED& s)
     return SysEx::led(index, s);
 }
 
+std::vector<juce::uint8> bytes_of(const juce::MidiMessage& message)
+{
+    return {message.getRawData(), message.getRawData() + message.getRawDataSize()};
+}
+
 ModelAnalog& record(Model& model, int index, const MIDIAnalog&)
 {
     return *model.analog(index);
@@ -429,16 +434,14 @@ Synchroniser::Answer Synchroniser::answer(SettingId id, double now, const juce::
     // Its round trip is known: it answers that question.
     if (question.single)
         times.add(now - question.at);
-    auto& waiting = unanswered[(size_t)id.slot()];
+    auto& waiting = unanswered[slot];
     if (waiting.first > 0.0)
         waiting.first = out.empty() ? 0.0 : out.front().at;
     if (waiting.first <= 0.0)
         waiting = {};
     if (question.sent == sent_count[slot])
         return Answer::USERS_CHANGED;
-    const std::vector<juce::uint8> bytes(reported.getRawData(),
-                                         reported.getRawData() + reported.getRawDataSize());
-    if (question.sent + 1 == sent_count[slot] && bytes == last_sent_bytes[slot])
+    if (question.sent + 1 == sent_count[slot] && bytes_of(reported) == last_sent_bytes[slot])
         return matches ? Answer::CURRENT : Answer::USERS_CHANGED;
     return Answer::OUTDATED;
 }
@@ -650,17 +653,26 @@ void Synchroniser::send(SettingId id)
     switch (id.kind)
     {
         case SettingKind::ANALOG:
-            message = SysEx::analog(id.index, ModelMessages::message(*model.analog(id.index)));
-            link.set_analog(id.index, ModelMessages::message(*model.analog(id.index)));
+        {
+            const auto settings = ModelMessages::message(*model.analog(id.index));
+            message = message_of(id.index, settings);
+            link.set_analog(id.index, settings);
             break;
+        }
         case SettingKind::DIGITAL:
-            message = SysEx::digital(id.index, ModelMessages::message(*model.digital(id.index)));
-            link.set_digital(id.index, ModelMessages::message(*model.digital(id.index)));
+        {
+            const auto settings = ModelMessages::message(*model.digital(id.index));
+            message = message_of(id.index, settings);
+            link.set_digital(id.index, settings);
             break;
+        }
         case SettingKind::LED:
-            message = SysEx::led(id.index, ModelMessages::message(*model.led(id.index)));
-            link.set_led(id.index, ModelMessages::message(*model.led(id.index)));
+        {
+            const auto settings = ModelMessages::message(*model.led(id.index));
+            message = message_of(id.index, settings);
+            link.set_led(id.index, settings);
             break;
+        }
     }
     last_sent = now_ms();
     // What the controller holds is not known again until it answers; an echo of
@@ -670,8 +682,7 @@ void Synchroniser::send(SettingId id)
     const auto slot = (size_t)id.slot();
     if (!is_applying)
         image.known[slot] = false;
-    const std::vector<juce::uint8> bytes(message.getRawData(),
-                                         message.getRawData() + message.getRawDataSize());
+    const auto bytes = bytes_of(message);
     if (bytes != last_sent_bytes[slot])
     {
         last_sent_bytes[slot] = bytes;
