@@ -1,6 +1,9 @@
 // Random sequences of what a user, a controller and a cable do, at random
 // moments, against the editor session on virtual ports and the controller
-// emulator, with an oracle for the two rules checked after every step:
+// emulator. Both run on a virtual clock, moved from one timer to the next once
+// every message in flight has been handled: a second of the controller's time
+// passes in a moment, and a seed always takes the same course. An oracle for
+// the two rules is checked whenever anything happened:
 //  1. a setting the user changed keeps the user's value, unless the controller
 //     confirmed it, the user asked for the controller's (Load from ZELTA, Reset
 //     to default, Restore to Factory) or an undo or redo brought back one the
@@ -10,12 +13,13 @@
 // At rest, a connected session has nothing left unread.
 //
 // RC_PARAMS sets how many sequences run and from which seed (see the README).
-#include "MessageLoop.h"
+#include "VirtualClock.h"
 #include "VirtualController.h"
 
 #include "device/ModelMessages.h"
 #include "device/SysEx.h"
 #include "device/VirtualMIDIPorts.h"
+#include "model/BulkEdit.h"
 #include "session/EditorSession.h"
 
 #include <gtest/gtest.h>
@@ -32,14 +36,16 @@
 
 namespace
 {
-using namespace ui_test;
 using Kind = ControllerEmulator::Kind;
 
 // The knobs whose channels the sequences edit: few, so that steps meet.
 constexpr int TRACKED = 4;
 using Channels = std::array<int, TRACKED>;
-// A generous ceiling for the session to come to rest: the machine may be busy.
+// A generous ceiling for the ports to deliver what was sent: the machine may be
+// busy. The session's own waits are on the virtual clock.
 constexpr int PATIENCE_MS = 60000;
+// How long, on the virtual clock, the session may take to come to rest.
+constexpr double REST_MS = 10.0 * 60.0 * 1000.0;
 
 struct Listener : SessionListener
 {
@@ -48,9 +54,30 @@ struct Listener : SessionListener
         last_pass = result.pass;
         ++passes;
     }
+    void on_committed(const CommitResult& result) override
+    {
+        if (committed)
+            committed(result);
+    }
     SyncPass last_pass = SyncPass::NONE;
     int passes = 0;
+    std::function<void(const CommitResult&)> committed;
 };
+
+// The settings message that sets what the model holds for the setting.
+juce::MidiMessage message_of(const ::Model& model, SettingId id)
+{
+    switch (id.kind)
+    {
+        case SettingKind::ANALOG:
+            return SysEx::analog(id.index, ModelMessages::message(*model.analog(id.index)));
+        case SettingKind::DIGITAL:
+            return SysEx::digital(id.index, ModelMessages::message(*model.digital(id.index)));
+        case SettingKind::LED:
+        default:
+            return SysEx::led(id.index, ModelMessages::message(*model.led(id.index)));
+    }
+}
 
 // The session, the controller and what the user did, as the oracle needs it.
 class Rig
@@ -60,8 +87,18 @@ public:
     {
         ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
         plug(false);
-        session = std::make_unique<EditorSession>(ports);
+        session = std::make_unique<EditorSession>(ports, clock);
         session->add_listener(&listener);
+        // Saved and checked: the controller's memory holds every setting of the model.
+        listener.committed = [this](const CommitResult& result)
+        {
+            if (result.outcome != CommitResult::Outcome::STORED || controller == nullptr)
+                return;
+            for (int slot = 0; slot < SettingId::COUNT; ++slot)
+                if (!controller->stores(message_of(session->configuration(), SettingId::from_slot(slot))))
+                    false_claim += "saved and checked, but the memory holds another value for slot " +
+                                   std::to_string(slot) + "; ";
+        };
     }
     ~Rig()
     {
@@ -79,7 +116,7 @@ public:
     }
     void plug(bool other_settings)
     {
-        controller = std::make_unique<VirtualController>(*ports, "ZELTA");
+        controller = std::make_unique<VirtualController>(*ports, "ZELTA", clock);
         if (other_settings)
             for (int i = 0; i < TRACKED; ++i)
                 controller->set_current(Kind::ANALOG, i,
@@ -90,6 +127,43 @@ public:
         controller.reset();
         // As the port lists' watch finds the ports gone.
         session->link().disconnect();
+    }
+
+    // Every message in flight is handled: the ports delivered what was sent, and
+    // the message loop ran what that posted, until nothing more was sent.
+    void settle_messages()
+    {
+        for (;;)
+        {
+            const auto sent = ports->queued();
+            RC_ASSERT(ports->flush(PATIENCE_MS));
+            bool ran = false;
+            juce::MessageManager::callAsync([&ran] { ran = true; });
+            while (!ran)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
+            if (ports->queued() == sent)
+                return;
+        }
+    }
+    // Runs the clock from one timer to the next, for ms, the messages settled
+    // after each and check() called whenever anything happened; stops early when
+    // done() holds. False when it did not.
+    bool run(double ms, const std::function<void()>& check, const std::function<bool()>& done = {})
+    {
+        const double until = clock.now() + ms;
+        for (;;)
+        {
+            settle_messages();
+            check();
+            if (done && done())
+                return true;
+            if (!clock.fire_next(until))
+                break;
+        }
+        clock.move_to(until);
+        settle_messages();
+        check();
+        return done && done();
     }
 
     Channels channels() const
@@ -129,6 +203,7 @@ public:
     std::string broken() const
     {
         std::ostringstream out;
+        out << false_claim;
         const auto& model = session->configuration();
         for (int i = 0; i < TRACKED; ++i)
             if (users[(size_t)i] && model.analog(i)->midi_channel() != *users[(size_t)i])
@@ -145,18 +220,13 @@ public:
                 out << "slot " << slot << " confirmed with no controller connected; ";
                 continue;
             }
-            const auto message =
-                id.kind == SettingKind::ANALOG
-                    ? SysEx::analog(id.index, ModelMessages::message(*model.analog(id.index)))
-                : id.kind == SettingKind::DIGITAL
-                    ? SysEx::digital(id.index, ModelMessages::message(*model.digital(id.index)))
-                    : SysEx::led(id.index, ModelMessages::message(*model.led(id.index)));
-            if (!controller->holds(message))
+            if (!controller->holds(message_of(model, id)))
                 out << "slot " << slot << " confirmed, but the controller holds another value; ";
         }
         return out.str();
     }
 
+    VirtualClock clock;
     std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
     std::unique_ptr<VirtualController> controller;
     std::unique_ptr<EditorSession> session;
@@ -164,6 +234,11 @@ public:
     std::array<std::optional<int>, TRACKED> users{};
     // Every state of the tracked channels the user had.
     std::set<Channels> had;
+    // What a caption claimed that the controller contradicts.
+    std::string false_claim;
+    // A random sequence stops at the first broken rule; a fixed one notes it.
+    bool random = true;
+    std::string first_broken;
 };
 
 // What the generator needs to know of the world to pick steps that make sense.
@@ -182,38 +257,233 @@ struct Tally
     ~Tally() { std::printf("note: %d random sequences, %d steps in all\n", sequences, steps); }
 } tally;
 
-// After each step: the message loop runs a while, the rules hold throughout.
+// The rules hold now. A broken one ends a random sequence at once; a fixed
+// sequence runs on and says what broke first.
+void check(Rig& rig)
+{
+    const auto broken = rig.broken();
+    if (!broken.empty())
+    {
+        std::fprintf(stderr, "broken: %s\n", broken.c_str());
+        if (rig.first_broken.empty())
+            rig.first_broken = broken;
+    }
+    if (rig.random)
+        RC_ASSERT(broken == std::string());
+    rig.release_confirmed();
+}
+
+// After each step: the clock runs a while, the rules hold throughout.
 void settle(Rig& rig, int milliseconds)
 {
     ++tally.steps;
-    const auto until = juce::Time::getMillisecondCounter() + (juce::uint32)milliseconds;
-    do
-    {
-        pump(10);
-        const auto broken = rig.broken();
-        // Said as it happens: a sequence shrunk afterwards may not break the same way.
-        if (!broken.empty())
-            std::fprintf(stderr, "broken: %s\n", broken.c_str());
-        RC_ASSERT(broken == std::string());
-        rig.release_confirmed();
-    } while (juce::Time::getMillisecondCounter() < until);
+    rig.run(milliseconds, [&] { check(rig); });
 }
+
+// The clock runs until done() holds, the rules holding throughout.
+bool run_until(Rig& rig, const std::function<bool()>& done)
+{
+    return rig.run(
+        REST_MS, [&] { check(rig); }, done);
+}
+
+// What each step does, for the random sequences and the fixed ones alike.
+namespace steps
+{
+void edit(Rig& rig, int knob, int channel, int wait)
+{
+    const auto before = rig.channels();
+    rig.session->configuration().analog(knob)->set_midi_channel(channel);
+    rig.users_change(before);
+    settle(rig, wait);
+}
+
+// The channel of every tracked knob at once, as one step to undo.
+void bulk_channel(Rig& rig, int channel, int wait)
+{
+    const auto before = rig.channels();
+    std::vector<SettingId> knobs;
+    for (int i = 0; i < TRACKED; ++i)
+        knobs.push_back({SettingKind::ANALOG, i});
+    auto& history = rig.session->history();
+    history.begin_step("MIDI channel of the knobs");
+    BulkEdit::set_channel(rig.session->configuration(), knobs, channel);
+    history.end_step();
+    rig.users_change(before);
+    settle(rig, wait);
+}
+
+void undo_or_redo(Rig& rig, bool undo, int wait)
+{
+    const auto before = rig.channels();
+    auto& history = rig.session->history();
+    if (undo ? history.undo() : history.redo())
+    {
+        // Back to a state the user had.
+        if (rig.had.count(rig.channels()) == 0 && rig.first_broken.empty())
+            rig.first_broken = "an undo or redo led to channels the user never had";
+        if (rig.random)
+            RC_ASSERT(rig.had.count(rig.channels()) == 1u);
+        rig.users_change(before);
+    }
+    settle(rig, wait);
+}
+
+void open_file(Rig& rig, const Channels& file, int wait)
+{
+    ::Model other(nullptr);
+    RC_ASSERT(other.read(rig.session->configuration().write()));
+    for (int i = 0; i < TRACKED; ++i)
+        other.analog(i)->set_midi_channel(file[(size_t)i]);
+    const auto before = rig.channels();
+    RC_ASSERT(rig.session->replace_model(other.write(), "open live-set.zelta"));
+    rig.users_change(before);
+    settle(rig, wait);
+}
+
+// Load from ZELTA or Restore to Factory: the user asks for the controller's values.
+void take_the_controllers(Rig& rig, bool factory, int wait)
+{
+    if (rig.session->link().state() == CONNECTED)
+    {
+        if (factory)
+            rig.session->factory_reset();
+        else
+            rig.session->reload();
+        rig.users.fill(std::nullopt);
+    }
+    settle(rig, wait);
+}
+
+// Send to ZELTA: the comparing read, then the question answered.
+void send(Rig& rig, bool answer, int wait)
+{
+    const int passes = rig.listener.passes;
+    rig.session->compare();
+    if (rig.session->link().state() == CONNECTED)
+    {
+        run_until(rig,
+                  [&] { return rig.listener.passes > passes || rig.session->link().state() != CONNECTED; });
+        if (answer && rig.listener.last_pass == SyncPass::COMPARE && rig.session->link().state() == CONNECTED)
+            rig.session->send_all();
+    }
+    settle(rig, wait);
+}
+
+void save_to_device(Rig& rig, int wait)
+{
+    rig.session->commit();
+    settle(rig, wait);
+}
+
+void disconnect(Rig& rig)
+{
+    rig.session->close();
+    settle(rig, 20);
+}
+
+// As the connection prompt does, the attempt is given up when the controller
+// does not answer its handshake within three seconds.
+constexpr double HANDSHAKE_PATIENCE_MS = 3000.0;
+
+void connect(Rig& rig, int wait)
+{
+    if (rig.session->link().state() == DISCONNECTED && rig.connect())
+    {
+        const auto answered = [&] { return rig.session->link().state() != CONNECTING; };
+        if (!rig.run(
+                HANDSHAKE_PATIENCE_MS, [&] { check(rig); }, answered))
+            rig.session->close();
+    }
+    settle(rig, wait);
+}
+
+void pull_the_cable(Rig& rig)
+{
+    rig.pull();
+    settle(rig, 20);
+}
+
+void plug_in(Rig& rig, bool other)
+{
+    rig.plug(other);
+    settle(rig, 20);
+}
+
+// What a controller or its cable may lose next.
+enum class Loss
+{
+    NOTHING,
+    REPLY,   // the next reply
+    MESSAGE, // the next message to the controller
+    COMMIT   // the next commit, its memory kept as it was
+};
+
+// The controller turns slow, or loses something.
+void misbehave(Rig& rig, int delay, Loss loss)
+{
+    if (rig.controller == nullptr)
+        return;
+    rig.controller->set_reply_delay(delay);
+    if (loss == Loss::REPLY)
+        rig.controller->drop_reply(1);
+    else if (loss == Loss::MESSAGE)
+        rig.controller->lose_messages(1);
+    else if (loss == Loss::COMMIT)
+        rig.controller->ignore_commits(1);
+    settle(rig, 20);
+}
+
+// Connected and at rest, as every sequence begins.
+bool begin(Rig& rig)
+{
+    return rig.connect() &&
+           run_until(rig, [&] { return rig.session->link().state() == CONNECTED && rig.resting(); });
+}
+
+// At rest: the rules still hold, and a connected session has read everything.
+void end(Rig& rig)
+{
+    if (rig.controller != nullptr)
+        rig.controller->set_reply_delay(0);
+    const bool rested = run_until(rig, [&] { return rig.resting(); });
+    if (!rested && rig.first_broken.empty())
+        rig.first_broken = "the session never came to rest";
+    if (rig.random)
+        RC_ASSERT(rested);
+    settle(rig, 50);
+    const int unread = rig.session->synchroniser().states().count(SettingSync::UNREAD);
+    if (rig.session->link().state() == CONNECTED && unread > 0)
+    {
+        std::fprintf(stderr, "broken: %d settings unread at rest\n", unread);
+        if (rig.first_broken.empty())
+            rig.first_broken = std::to_string(unread) + " settings unread at rest";
+    }
+    if (rig.random && rig.session->link().state() == CONNECTED)
+        RC_ASSERT(unread == 0);
+}
+} // namespace steps
 
 struct Edit : Step
 {
     int knob = *rc::gen::inRange(0, TRACKED);
     int channel = *rc::gen::inRange(1, 17);
     int wait = *rc::gen::inRange(0, 400);
-    void run(const World&, Rig& rig) const override
-    {
-        const auto before = rig.channels();
-        rig.session->configuration().analog(knob)->set_midi_channel(channel);
-        rig.users_change(before);
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::edit(rig, knob, channel, wait); }
     void show(std::ostream& os) const override
     {
         os << "edit Knob " << knob << " to channel " << channel << ", then " << wait << " ms";
+    }
+};
+
+struct BulkChannel : Step
+{
+    int channel = *rc::gen::inRange(1, 17);
+    int wait = *rc::gen::inRange(0, 400);
+    void run(const World&, Rig& rig) const override { steps::bulk_channel(rig, channel, wait); }
+    void show(std::ostream& os) const override
+    {
+        os << "set every knob's channel to " << channel << ", then " << wait << " ms";
     }
 };
 
@@ -221,18 +491,7 @@ struct UndoOrRedo : Step
 {
     bool undo = *rc::gen::arbitrary<bool>();
     int wait = *rc::gen::inRange(0, 400);
-    void run(const World&, Rig& rig) const override
-    {
-        const auto before = rig.channels();
-        auto& history = rig.session->history();
-        if (undo ? history.undo() : history.redo())
-        {
-            // Back to a state the user had.
-            RC_ASSERT(rig.had.count(rig.channels()) == 1u);
-            rig.users_change(before);
-        }
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::undo_or_redo(rig, undo, wait); }
     void show(std::ostream& os) const override
     {
         os << (undo ? "undo" : "redo") << ", then " << wait << " ms";
@@ -243,17 +502,7 @@ struct OpenFile : Step
 {
     Channels file = *rc::gen::container<Channels>(rc::gen::inRange(1, 17));
     int wait = *rc::gen::inRange(0, 400);
-    void run(const World&, Rig& rig) const override
-    {
-        ::Model other(nullptr);
-        RC_ASSERT(other.read(rig.session->configuration().write()));
-        for (int i = 0; i < TRACKED; ++i)
-            other.analog(i)->set_midi_channel(file[(size_t)i]);
-        const auto before = rig.channels();
-        RC_ASSERT(rig.session->replace_model(other.write(), "open live-set.zelta"));
-        rig.users_change(before);
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::open_file(rig, file, wait); }
     void show(std::ostream& os) const override
     {
         os << "open a file with channels " << file[0] << " " << file[1] << " " << file[2] << " " << file[3]
@@ -261,50 +510,22 @@ struct OpenFile : Step
     }
 };
 
-// Load from ZELTA, Reset to default (a reload) or Restore to Factory: the user
-// asks for the controller's values.
 struct TakeTheControllers : Step
 {
     bool factory = *rc::gen::arbitrary<bool>();
     int wait = *rc::gen::inRange(0, 400);
-    void run(const World&, Rig& rig) const override
-    {
-        if (rig.session->link().state() == CONNECTED)
-        {
-            if (factory)
-                rig.session->factory_reset();
-            else
-                rig.session->reload();
-            rig.users.fill(std::nullopt);
-        }
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::take_the_controllers(rig, factory, wait); }
     void show(std::ostream& os) const override
     {
         os << (factory ? "Restore to Factory" : "Load from ZELTA") << ", then " << wait << " ms";
     }
 };
 
-// Send to ZELTA: the comparing read, then the question answered.
 struct Send : Step
 {
     bool answer = *rc::gen::arbitrary<bool>();
     int wait = *rc::gen::inRange(0, 400);
-    void run(const World&, Rig& rig) const override
-    {
-        const int passes = rig.listener.passes;
-        rig.session->compare();
-        if (rig.session->link().state() == CONNECTED)
-        {
-            pump_until([&]
-                       { return rig.listener.passes > passes || rig.session->link().state() != CONNECTED; },
-                       PATIENCE_MS);
-            if (answer && rig.listener.last_pass == SyncPass::COMPARE &&
-                rig.session->link().state() == CONNECTED)
-                rig.session->send_all();
-        }
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::send(rig, answer, wait); }
     void show(std::ostream& os) const override
     {
         os << "Send to ZELTA, answered " << (answer ? "Send" : "Cancel") << ", then " << wait << " ms";
@@ -314,21 +535,13 @@ struct Send : Step
 struct SaveToDevice : Step
 {
     int wait = *rc::gen::inRange(0, 400);
-    void run(const World&, Rig& rig) const override
-    {
-        rig.session->commit();
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::save_to_device(rig, wait); }
     void show(std::ostream& os) const override { os << "Save to Device, then " << wait << " ms"; }
 };
 
 struct Disconnect : Step
 {
-    void run(const World&, Rig& rig) const override
-    {
-        rig.session->close();
-        settle(rig, 20);
-    }
+    void run(const World&, Rig& rig) const override { steps::disconnect(rig); }
     void show(std::ostream& os) const override { os << "Disconnect"; }
 };
 
@@ -336,12 +549,7 @@ struct Connect : Step
 {
     int wait = *rc::gen::inRange(0, 400);
     void checkPreconditions(const World& world) const override { RC_PRE(world.plugged); }
-    void run(const World&, Rig& rig) const override
-    {
-        if (rig.session->link().state() == DISCONNECTED)
-            rig.connect();
-        settle(rig, wait);
-    }
+    void run(const World&, Rig& rig) const override { steps::connect(rig, wait); }
     void show(std::ostream& os) const override { os << "connect, then " << wait << " ms"; }
 };
 
@@ -349,11 +557,7 @@ struct PullTheCable : Step
 {
     void checkPreconditions(const World& world) const override { RC_PRE(world.plugged); }
     void apply(World& world) const override { world.plugged = false; }
-    void run(const World&, Rig& rig) const override
-    {
-        rig.pull();
-        settle(rig, 20);
-    }
+    void run(const World&, Rig& rig) const override { steps::pull_the_cable(rig); }
     void show(std::ostream& os) const override { os << "pull the cable"; }
 };
 
@@ -362,36 +566,33 @@ struct PlugIn : Step
     bool other = *rc::gen::arbitrary<bool>();
     void checkPreconditions(const World& world) const override { RC_PRE(!world.plugged); }
     void apply(World& world) const override { world.plugged = true; }
-    void run(const World&, Rig& rig) const override
-    {
-        rig.plug(other);
-        settle(rig, 20);
-    }
+    void run(const World&, Rig& rig) const override { steps::plug_in(rig, other); }
     void show(std::ostream& os) const override
     {
         os << "plug in " << (other ? "another controller" : "a new controller with its factory settings");
     }
 };
 
-// The controller turns slow, or loses its next reply.
 struct Misbehave : Step
 {
     int delay = *rc::gen::inRange(0, 1001);
-    bool lose_next = *rc::gen::arbitrary<bool>();
+    steps::Loss loss = *rc::gen::element(steps::Loss::NOTHING, steps::Loss::REPLY, steps::Loss::MESSAGE,
+                                         steps::Loss::COMMIT);
     void checkPreconditions(const World& world) const override { RC_PRE(world.plugged); }
-    void run(const World&, Rig& rig) const override
-    {
-        if (rig.controller == nullptr)
-            return;
-        rig.controller->set_reply_delay(delay);
-        if (lose_next)
-            rig.controller->drop_reply(1);
-        settle(rig, 20);
-    }
+    void run(const World&, Rig& rig) const override { steps::misbehave(rig, delay, loss); }
     void show(std::ostream& os) const override
     {
-        os << "replies " << delay << " ms late" << (lose_next ? ", the next one lost" : "");
+        static const char* const lost[] = {"", ", the next reply lost", ", the next message to it lost",
+                                           ", the next commit ignored"};
+        os << "replies " << delay << " ms late" << lost[(int)loss];
     }
+};
+
+// A sequence the random runs found breaking a rule, kept as it ran.
+struct FoundSequence
+{
+    const char* name;
+    std::function<void(Rig&)> steps;
 };
 } // namespace
 
@@ -399,22 +600,86 @@ RC_GTEST_PROP(Randomized, TheTwoRulesHoldWhateverOverlaps, ())
 {
     ++tally.sequences;
     Rig rig;
-    RC_ASSERT(rig.connect());
-    RC_ASSERT(
-        pump_until([&] { return rig.session->link().state() == CONNECTED && rig.resting(); }, PATIENCE_MS));
+    RC_ASSERT(steps::begin(rig));
     rig.had.insert(rig.channels());
-    rc::state::check(
-        World{}, rig,
-        rc::state::gen::execOneOfWithArgs<Edit, UndoOrRedo, OpenFile, TakeTheControllers, Send, SaveToDevice,
-                                          Disconnect, Connect, PullTheCable, PlugIn, Misbehave>());
-    // At rest: the rules still hold, and a connected session has read everything.
-    if (rig.controller != nullptr)
-        rig.controller->set_reply_delay(0);
-    RC_ASSERT(pump_until([&] { return rig.resting(); }, PATIENCE_MS));
-    settle(rig, 50);
-    const int unread = rig.session->synchroniser().states().count(SettingSync::UNREAD);
-    if (rig.session->link().state() == CONNECTED && unread > 0)
-        std::fprintf(stderr, "broken: %d settings unread at rest\n", unread);
-    if (rig.session->link().state() == CONNECTED)
-        RC_ASSERT(unread == 0);
+    rc::state::check(World{}, rig,
+                     rc::state::gen::execOneOfWithArgs<Edit, BulkChannel, UndoOrRedo, OpenFile,
+                                                       TakeTheControllers, Send, SaveToDevice, Disconnect,
+                                                       Connect, PullTheCable, PlugIn, Misbehave>());
+    steps::end(rig);
+}
+
+TEST(Randomized, TheSequencesFoundKeepTheRules)
+{
+    using namespace steps;
+    const FoundSequence found[] = {
+        // Restore to Factory changes what the controller holds: a file opened
+        // before its answers are in holds values it reported before, which are
+        // not on it any more.
+        {"a file opened during Restore to Factory's read",
+         [](Rig& rig)
+         {
+             edit(rig, 1, 3, 0);
+             save_to_device(rig, 1);
+             misbehave(rig, 144, Loss::NOTHING);
+             take_the_controllers(rig, true, 0);
+             open_file(rig, {1, 3, 1, 1}, 0);
+         }},
+        // The controller found again at once still answers the questions of
+        // the connection before: those answers, from before Load from ZELTA,
+        // are not taken for the answers after it.
+        {"the same controller connected again while its answers are on their way",
+         [](Rig& rig)
+         {
+             pull_the_cable(rig);
+             plug_in(rig, true);
+             misbehave(rig, 21, Loss::NOTHING);
+             connect(rig, 0);
+             disconnect(rig);
+             connect(rig, 0);
+             save_to_device(rig, 1);
+             take_the_controllers(rig, false, 0);
+         }},
+        // A controller turning slower than its replies so far: answers that come
+        // after their wait are late, not lost, and those from before Load from
+        // ZELTA are not taken for the answers after it.
+        {"replies later than their wait, across Load from ZELTA",
+         [](Rig& rig)
+         {
+             open_file(rig, {1, 1, 1, 2}, 0);
+             misbehave(rig, 241, Loss::NOTHING);
+             save_to_device(rig, 112);
+             take_the_controllers(rig, false, 100);
+         }},
+        // Save to Device's reload puts the memory's values in place: what the
+        // controller confirmed before is not shown confirmed while the memory is
+        // read back (here the commit was ignored, so the memory holds another).
+        {"Save to Device with a commit the controller ignores",
+         [](Rig& rig)
+         {
+             edit(rig, 0, 2, 0);
+             misbehave(rig, 1, Loss::COMMIT);
+             save_to_device(rig, 3);
+         }},
+        // An edit lost on its way to the controller: its read-back finds the old
+        // value, and the edit goes again instead of giving way to it.
+        {"an edit lost on its way",
+         [](Rig& rig)
+         {
+             bulk_channel(rig, 2, 0);
+             misbehave(rig, 0, Loss::MESSAGE);
+             bulk_channel(rig, 1, 200);
+         }},
+    };
+    for (const auto& sequence : found)
+    {
+        SCOPED_TRACE(sequence.name);
+        Rig rig;
+        rig.random = false;
+        ASSERT_TRUE(begin(rig));
+        rig.had.insert(rig.channels());
+        sequence.steps(rig);
+        end(rig);
+        EXPECT_EQ(rig.first_broken, "");
+    }
 }

@@ -509,23 +509,17 @@ TEST(SessionOrder, OverlappingEventsKeepTheUsersValuesAndConfirmNothingUntrue)
 TEST(SessionOrder, SequencesTheRandomTestFound)
 {
     const OrderCase cases[] = {
-        // A read-back's answer that comes after Restore to Factory tells what the
-        // controller held before it: it confirms nothing now.
+        // A read-back's answer that comes after Restore to Factory went out
+        // tells what the controller held before it: it confirms nothing now.
         {"a read-back answered after a reset",
          [](SessionRig& t)
          {
              ASSERT_TRUE(t.connect());
-             t.controller->set_fault(ControllerEmulator::Fault::LATE);
+             t.controller->set_reply_delay(300.0);
              const int before = t.knob_6_queries();
              t.edit_knob_6(9);
              ASSERT_TRUE(t.knob_6_asked(before));
-             t.controller->set_fault(ControllerEmulator::Fault::NONE);
              t.session->factory_reset();
-             ASSERT_TRUE(t.idle());
-             ASSERT_EQ(t.knob_6_channel(), 1);
-             const int heard = t.session->words_heard();
-             t.controller->release_held();
-             ASSERT_TRUE(pump_until([&] { return t.session->words_heard() > heard; }, PATIENCE_MS));
              ASSERT_TRUE(t.idle());
              EXPECT_EQ(t.knob_6_channel(), 1);
              EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 0);

@@ -50,7 +50,7 @@ void ConnectionPrompt::enable_auto_connect(std::unique_ptr<PortMemory> memory)
     auto_connect.reset();
     port_memory = std::move(memory);
     AutoConnectListener& listener = *this;
-    auto_connect = std::make_unique<AutoConnector>(session.link(), *port_memory, listener);
+    auto_connect = std::make_unique<AutoConnector>(session.link(), *port_memory, listener, session.clock());
     if (prompt->isVisible())
         auto_connect->watch(session.link().inputs(), session.link().outputs());
 }

@@ -1,13 +1,18 @@
 #include "device/AutoConnector.h"
 
-AutoConnector::AutoConnector(MIDI& midi_link, PortMemory& port_memory, AutoConnectListener& connect_listener)
-    : link(midi_link), memory(port_memory), listener(connect_listener)
+AutoConnector::AutoConnector(MIDI& midi_link, PortMemory& port_memory, AutoConnectListener& connect_listener,
+                             Clock& time)
+    : link(midi_link)
+    , memory(port_memory)
+    , listener(connect_listener)
+    , clock(time)
+    , timer(time.timer([this] { on_tick(); }))
 {
 }
 
 AutoConnector::~AutoConnector()
 {
-    stopTimer();
+    timer->stop();
 }
 
 void AutoConnector::watch(const juce::StringArray& listed_inputs, const juce::StringArray& listed_outputs)
@@ -15,7 +20,7 @@ void AutoConnector::watch(const juce::StringArray& listed_inputs, const juce::St
     watching = true;
     inputs = listed_inputs;
     outputs = listed_outputs;
-    startTimer(POLL_MS);
+    timer->start(POLL_MS);
     try_to_connect();
 }
 
@@ -23,7 +28,7 @@ void AutoConnector::stop_watching()
 {
     watching = false;
     if (!attempting)
-        stopTimer();
+        timer->stop();
 }
 
 void AutoConnector::hold_off()
@@ -52,7 +57,7 @@ void AutoConnector::on_state(MIDIState state)
         if (input >= 0 && output >= 0)
             memory.remember(link.inputs()[input], link.outputs()[output]);
         if (!watching)
-            stopTimer();
+            timer->stop();
     }
     else if (state == DISCONNECTED)
     {
@@ -61,10 +66,9 @@ void AutoConnector::on_state(MIDIState state)
     }
 }
 
-void AutoConnector::timerCallback()
+void AutoConnector::on_tick()
 {
-    if (attempting && link.state() == CONNECTING &&
-        juce::Time::getMillisecondCounterHiRes() - attempt_at >= PATIENCE_MS)
+    if (attempting && link.state() == CONNECTING && clock.now() - attempt_at >= PATIENCE_MS)
     {
         // No answer: back to the prompt, and no new attempt on these lists.
         attempting = false;
@@ -95,7 +99,7 @@ void AutoConnector::try_to_connect()
     if (!pair)
         return;
     attempting = true;
-    attempt_at = juce::Time::getMillisecondCounterHiRes();
+    attempt_at = clock.now();
     if (!listener.on_auto_connect(pair->first, pair->second))
     {
         attempting = false;

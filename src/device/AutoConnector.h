@@ -1,6 +1,7 @@
 #pragma once
 
 #include "device/AutoConnectListener.h"
+#include "device/Clock.h"
 #include "device/MIDI.h"
 #include "device/PortMemory.h"
 
@@ -11,14 +12,15 @@
 // attempt the controller does not answer within PATIENCE_MS is closed, and no
 // other is made until the lists change, so it never retries in a loop; nor is
 // one made after the user disconnected, until the lists change.
-class AutoConnector : private juce::Timer
+class AutoConnector
 {
 public:
     static constexpr int POLL_MS = 1000;
     static constexpr double PATIENCE_MS = 3000.0;
 
-    AutoConnector(MIDI& link, PortMemory& memory, AutoConnectListener& listener);
-    ~AutoConnector() override;
+    AutoConnector(MIDI& link, PortMemory& memory, AutoConnectListener& listener,
+                  Clock& clock = Clock::system());
+    ~AutoConnector();
 
     // The prompt shows these lists: watch them and connect when the controller
     // is there.
@@ -38,7 +40,7 @@ public:
     const PortMemory& remembered() const { return memory; }
 
 private:
-    void timerCallback() override;
+    void on_tick();
     void try_to_connect();
 
     MIDI& link;
@@ -52,6 +54,10 @@ private:
     bool attempting = false;
     bool automatic = false;
     double attempt_at = 0.0;
+
+    Clock& clock;
+    // Last: it goes first, before anything its calls use.
+    std::unique_ptr<Clock::Timer> timer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(AutoConnector)
 };

@@ -1,24 +1,24 @@
 #include "device/KeepAlive.h"
 
-KeepAlive::KeepAlive(MIDI& midi_link, std::function<void()> on_ping)
-    : link(midi_link), pinged(std::move(on_ping))
+KeepAlive::KeepAlive(MIDI& midi_link, Clock& time, std::function<void()> on_ping)
+    : link(midi_link), pinged(std::move(on_ping)), clock(time), timer(time.timer([this] { tick(); }))
 {
 }
 
 KeepAlive::~KeepAlive()
 {
-    stopTimer();
+    timer->stop();
 }
 
 void KeepAlive::start()
 {
     missed_ticks = 0;
-    startTimer(TICK_MS);
+    timer->start(TICK_MS);
 }
 
 void KeepAlive::stop()
 {
-    stopTimer();
+    timer->stop();
     missed_ticks = 0;
 }
 
@@ -33,6 +33,6 @@ void KeepAlive::tick()
             pinged();
         return;
     }
-    stopTimer();
+    timer->stop();
     link.disconnect();
 }

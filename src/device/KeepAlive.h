@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Clock.h"
 #include "device/MIDI.h"
 
 #include <functional>
@@ -9,7 +10,7 @@
 // it ends the link. Anything the controller says counts, a settings reply as much
 // as a ping reply: one that loses messages sent close together may lose pings
 // while settings go back and forth. Runs on the message thread.
-class KeepAlive : private juce::Timer
+class KeepAlive
 {
 public:
     static constexpr int TICK_MS = 1000;
@@ -17,8 +18,8 @@ public:
 
     // pinged, when given, hears of every ping sent (the synchroniser paces its own
     // messages after it).
-    explicit KeepAlive(MIDI& link, std::function<void()> pinged = {});
-    ~KeepAlive() override;
+    KeepAlive(MIDI& link, Clock& clock, std::function<void()> pinged = {});
+    ~KeepAlive();
 
     // The link came up: the ticks begin, none missed yet.
     void start();
@@ -29,15 +30,17 @@ public:
     // controller, and the link dropped on the third.
     void tick();
 
-    bool running() const { return isTimerRunning(); }
+    bool running() const { return timer->running(); }
     int missed() const { return missed_ticks; }
 
 private:
-    void timerCallback() override { tick(); }
-
     MIDI& link;
     std::function<void()> pinged;
     int missed_ticks = 0;
+
+    Clock& clock;
+    // Last: it goes first, before anything its calls use.
+    std::unique_ptr<Clock::Timer> timer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(KeepAlive)
 };

@@ -9,20 +9,20 @@ namespace
 // after the one before: it waits at least this many times the pause learnt.
 constexpr double UNANSWERED_PAUSES = 2.0;
 
-double now_ms()
-{
-    return juce::Time::getMillisecondCounterHiRes();
-}
 } // namespace
 
-MemoryCommit::MemoryCommit(MIDI& midi_link, Synchroniser& synchroniser, Done on_done)
-    : link(midi_link), sync(synchroniser), done(std::move(on_done))
+MemoryCommit::MemoryCommit(MIDI& midi_link, Synchroniser& synchroniser, Clock& time, Done on_done)
+    : link(midi_link)
+    , sync(synchroniser)
+    , done(std::move(on_done))
+    , clock(time)
+    , timer(time.timer([this] { on_tick(); }))
 {
 }
 
 MemoryCommit::~MemoryCommit()
 {
-    stopTimer();
+    timer->stop();
 }
 
 void MemoryCommit::start()
@@ -45,7 +45,7 @@ void MemoryCommit::begin_try()
     stage = Stage::SEND;
     own_pass = false;
     // Never from inside a report of the synchroniser's: from the message loop.
-    startTimer(1);
+    timer->start(1);
 }
 
 bool MemoryCommit::take(const SyncResult& result)
@@ -55,7 +55,7 @@ bool MemoryCommit::take(const SyncResult& result)
     if (!own_pass)
     {
         // Someone else's pass ended; the commit's waits no longer.
-        startTimer(1);
+        timer->start(1);
         return false;
     }
     own_pass = false;
@@ -71,7 +71,7 @@ bool MemoryCommit::take(const SyncResult& result)
         // Settings the controller did not take are found again when the memory
         // is read back.
         stage = Stage::COMMIT;
-        startTimer(1);
+        timer->start(1);
         return true;
     }
     // Those that did not answer are named apart: whatever they are marked, the
@@ -158,16 +158,16 @@ bool MemoryCommit::paced()
     // shown it needs.
     const double pause = std::max(UNANSWERED_PAUSES * sync.pause(), sync.widest_pause());
     const double due = sync.last_message_at() + pause;
-    const double now = now_ms();
+    const double now = clock.now();
     if (now >= due)
         return true;
-    startTimer(std::max(1, (int)std::ceil(due - now)));
+    timer->start(std::max(1, (int)std::ceil(due - now)));
     return false;
 }
 
 void MemoryCommit::finish(CommitResult::Outcome outcome)
 {
-    stopTimer();
+    timer->stop();
     CommitResult result;
     result.outcome = outcome;
     result.tries = tries;
@@ -187,8 +187,8 @@ void MemoryCommit::finish(CommitResult::Outcome outcome)
         done(result);
 }
 
-void MemoryCommit::timerCallback()
+void MemoryCommit::on_tick()
 {
-    stopTimer();
+    timer->stop();
     advance();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Clock.h"
 #include "device/MIDI.h"
 #include "device/Synchroniser.h"
 
@@ -44,15 +45,15 @@ struct CommitResult
 //
 // Its owner hands it the synchroniser's pass endings and the link's loss. Runs on
 // the message thread.
-class MemoryCommit : private juce::Timer
+class MemoryCommit
 {
 public:
     static constexpr int TRIES = 3;
 
     using Done = std::function<void(const CommitResult&)>;
 
-    MemoryCommit(MIDI& link, Synchroniser& sync, Done done);
-    ~MemoryCommit() override;
+    MemoryCommit(MIDI& link, Synchroniser& sync, Clock& clock, Done done);
+    ~MemoryCommit();
 
     // Begins storing the settings; the outcome is told to done. Waits for a pass
     // of the synchroniser under way to end first. Does nothing while running; ends
@@ -87,7 +88,7 @@ private:
     // Whether a paced message may go out now; if not, the timer is set for then.
     bool paced();
     void finish(CommitResult::Outcome outcome);
-    void timerCallback() override;
+    void on_tick();
 
     MIDI& link;
     Synchroniser& sync;
@@ -98,6 +99,10 @@ private:
     int tries = 0;
     // The settings the last reading of the memory got no answer for.
     std::vector<SettingId> unread;
+
+    Clock& clock;
+    // Last: it goes first, before anything its calls use.
+    std::unique_ptr<Clock::Timer> timer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(MemoryCommit)
 };

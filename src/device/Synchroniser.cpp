@@ -20,11 +20,6 @@ constexpr double SHRINK = 0.8;
 // matched to it.
 constexpr double QUESTION_LOST_MS = 4.0 * ReplyTimes::MAX_TIMEOUT_MS;
 
-double now_ms()
-{
-    return juce::Time::getMillisecondCounterHiRes();
-}
-
 // A reply as the settings message that would set it.
 juce::MidiMessage message_of(int index, const MIDIAnalog& s)
 {
@@ -62,22 +57,24 @@ ModelLED& record(Model& model, int index, const MIDILED&)
 }
 } // namespace
 
-Synchroniser::Synchroniser(MIDI& midi_link, Model& settings_model, SyncListener& sync_listener)
-    : link(midi_link), model(settings_model), listener(sync_listener)
+Synchroniser::Synchroniser(MIDI& midi_link, Model& settings_model, SyncListener& sync_listener, Clock& time)
+    : link(midi_link)
+    , model(settings_model)
+    , listener(sync_listener)
+    , clock(time)
+    , timer(time.timer([this] { on_tick(); }))
 {
 }
 
 Synchroniser::~Synchroniser()
 {
-    stopTimer();
+    timer->stop();
 }
 
 void Synchroniser::on_connecting()
 {
-    connecting_at = now_ms();
+    connecting_at = clock.now();
     burst_at = connecting_at;
-    for (auto& out : questions)
-        out.clear();
     record_questions(connecting_at);
     if (!been_connected && !first_started)
     {
@@ -97,7 +94,7 @@ void Synchroniser::on_connected()
     // The handshake's round trip is the first measure of the controller's pace.
     times.clear();
     if (connecting_at >= 0.0)
-        times.add(now_ms() - connecting_at);
+        times.add(clock.now() - connecting_at);
     connecting_at = -1.0;
     gap = 0.0;
     widest_gap = 0.0;
@@ -106,7 +103,7 @@ void Synchroniser::on_connected()
         reset_read(SyncPass::CONNECT, false);
     awaiting_link = false;
     burst = true;
-    last_reply = now_ms();
+    last_reply = clock.now();
     listener.on_sync_progress();
     step();
 }
@@ -126,11 +123,11 @@ void Synchroniser::on_disconnected()
         else if (state == SettingSync::CONFIRMED)
             set_state(id, SettingSync::UNREAD);
     }
-    // The next controller may be another one: nothing it has not reported counts,
-    // and no question asked of this one is answered by it.
+    // The next controller may be another one: nothing it has not reported
+    // counts. It may be this one too, whose answers to the questions asked
+    // before are still on their way: the questions stay, so that those answers
+    // are not taken for the answers to the questions asked after.
     image.known.fill(false);
-    for (auto& out : questions)
-        out.clear();
     step();
     if (was_running)
         listener.on_sync_progress();
@@ -157,7 +154,7 @@ void Synchroniser::start_read(SyncPass pass, bool force)
     reset_read(pass, force);
     burst = true;
     // The queries went out just before.
-    burst_at = now_ms();
+    burst_at = clock.now();
     record_questions(burst_at);
     last_reply = burst_at;
     listener.on_sync_progress();
@@ -188,7 +185,7 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
     forced = force && pass != SyncPass::COMPARE && pass != SyncPass::CHECK;
     sent_done = 0;
     pass_replies = 0;
-    pass_started = now_ms();
+    pass_started = clock.now();
     send_failures.clear();
     read_failures.clear();
     reported_done = done();
@@ -211,7 +208,7 @@ void Synchroniser::send_settings(const std::vector<SettingId>& ids)
     running = SyncPass::SEND;
     forced = false;
     pass_replies = 0;
-    pass_started = now_ms();
+    pass_started = clock.now();
     sent_done = SettingId::COUNT - (int)ids.size();
     send_failures.clear();
     for (const auto id : ids)
@@ -226,7 +223,7 @@ void Synchroniser::send_settings(const std::vector<SettingId>& ids)
 
 void Synchroniser::stop_work()
 {
-    stopTimer();
+    timer->stop();
     queue.clear();
     current.reset();
     asked = false;
@@ -301,7 +298,7 @@ void Synchroniser::on_edit(SettingId id)
             ++sent_done;
     remove_items(id);
     set_state(id, SettingSync::CHECKING);
-    read_back_due[(size_t)id.slot()] = now_ms() + READ_BACK_MS;
+    read_back_due[(size_t)id.slot()] = clock.now() + READ_BACK_MS;
     step();
 }
 
@@ -365,7 +362,7 @@ void Synchroniser::on_reply(int index, const MIDILED& settings)
 template<typename Settings>
 void Synchroniser::on_report(SettingId id, const Settings& settings, Settings& kept)
 {
-    const double now = now_ms();
+    const double now = clock.now();
     ++pass_replies;
     const auto worth = answer(id, now, message_of(id.index, settings),
                               ModelMessages::matches(settings, record(model, id.index, settings)));
@@ -409,7 +406,18 @@ bool Synchroniser::forced_for(SettingId id) const
 void Synchroniser::record_question(SettingId id, double at, bool single)
 {
     const auto slot = (size_t)id.slot();
-    questions[slot].push_back({at, versions[slot], sent_count[slot], single});
+    questions[slot].push_back({++questions_asked, at, versions[slot], sent_count[slot], single});
+}
+
+void Synchroniser::forget_lost_before(SettingId answered)
+{
+    const auto& own = questions[(size_t)answered.slot()];
+    if (own.empty())
+        return;
+    const auto oldest = own.front().order;
+    for (auto& out : questions)
+        while (!out.empty() && out.front().order < oldest)
+            out.pop_front();
 }
 
 void Synchroniser::record_questions(double at)
@@ -425,6 +433,7 @@ Synchroniser::Answer Synchroniser::answer(SettingId id, double now, const juce::
     auto& out = questions[slot];
     while (!out.empty() && now - out.front().at > QUESTION_LOST_MS)
         out.pop_front();
+    forget_lost_before(id);
     if (out.empty())
         return Answer::CURRENT; // a report the controller sent by itself
     const auto question = out.front();
@@ -451,7 +460,7 @@ void Synchroniser::take_reply(SettingId id, const Settings& settings)
 {
     image.known[(size_t)id.slot()] = true;
     unread[(size_t)id.slot()] = false;
-    const double now = now_ms();
+    const double now = clock.now();
     time_reply(id, now);
     if (current && current->id == id && asked)
     {
@@ -547,6 +556,15 @@ void Synchroniser::compare(const Item& item, const Settings& settings)
         set_state(item.id, SettingSync::CONFIRMED);
         if (item.purpose == Purpose::SEND)
             ++sent_done;
+        return;
+    }
+    // A read-back finding another value: the edit may have been lost on its way,
+    // as a message sometimes is. It goes again, more slowly; only a controller
+    // that keeps its value whenever it is sent has kept it.
+    if (item.purpose == Purpose::VERIFY && item.attempt + 1 < ATTEMPTS)
+    {
+        slow_down();
+        queue.push_front({item.id, item.purpose, item.attempt + 1});
         return;
     }
     if (item.purpose == Purpose::VERIFY)
@@ -674,7 +692,7 @@ void Synchroniser::send(SettingId id)
             break;
         }
     }
-    last_sent = now_ms();
+    last_sent = clock.now();
     // What the controller holds is not known again until it answers; an echo of
     // its own report is what it holds. A value other than the last one sent
     // (an echo too) makes the answers to the questions before it outdated; the
@@ -687,7 +705,6 @@ void Synchroniser::send(SettingId id)
     {
         last_sent_bytes[slot] = bytes;
         ++sent_count[slot];
-        forget_lost_questions(id, last_sent);
     }
 }
 
@@ -705,7 +722,7 @@ void Synchroniser::query(SettingId id)
             link.query_led(id.index);
             break;
     }
-    const double now = now_ms();
+    const double now = clock.now();
     asked = true;
     record_question(id, now, true);
     auto& out = unanswered[(size_t)id.slot()];
@@ -753,7 +770,7 @@ void Synchroniser::time_out()
     // the slowest controller takes: the controller answers no query, and asking
     // for the rest one at a time would take minutes.
     if (item.purpose != Purpose::VERIFY && running != SyncPass::NONE && pass_replies == 0 &&
-        now_ms() - pass_started >= ReplyTimes::MAX_TIMEOUT_MS)
+        clock.now() - pass_started >= ReplyTimes::MAX_TIMEOUT_MS)
         give_up_rest();
 }
 
@@ -782,33 +799,27 @@ void Synchroniser::give_up_rest()
 
 void Synchroniser::sent_unanswered()
 {
-    last_sent = now_ms();
+    last_sent = clock.now();
 }
 
 void Synchroniser::controller_changed()
 {
-    const double now = now_ms();
+    // What it reported before holds no more, and nothing it confirmed is known
+    // to be on it until it answers again.
+    image.known.fill(false);
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         ++sent_count[(size_t)slot];
         last_sent_bytes[(size_t)slot].clear();
-        forget_lost_questions(SettingId::from_slot(slot), now);
+        const auto id = SettingId::from_slot(slot);
+        if (sync.get(id) == SettingSync::CONFIRMED)
+            set_state(id, SettingSync::UNREAD);
     }
-}
-
-void Synchroniser::forget_lost_questions(SettingId id, double now)
-{
-    const auto slot = (size_t)id.slot();
-    auto& out = questions[slot];
-    const double wait = times.timeout();
-    out.erase(std::remove_if(out.begin(), out.end(),
-                             [&](const Question& q)
-                             {
-                                 const bool earlier_era =
-                                     q.sent != sent_count[slot] || q.version != versions[slot];
-                                 return earlier_era && now - q.at > wait;
-                             }),
-              out.end());
+    if (state_changed)
+    {
+        state_changed = false;
+        listener.on_sync_state();
+    }
 }
 
 void Synchroniser::slow_down()
@@ -901,7 +912,9 @@ bool Synchroniser::advance(double now)
     current = item;
     asked = false;
     query_at = now;
-    if (item.purpose == Purpose::SEND)
+    // A setting to send, or one whose read-back found another value, goes out
+    // before it is asked for.
+    if (item.purpose == Purpose::SEND || (item.purpose == Purpose::VERIFY && item.attempt > 0))
     {
         send(item.id);
         query_at = now + gap;
@@ -914,7 +927,7 @@ void Synchroniser::step()
     if (in_step)
         return;
     in_step = true;
-    const double now = now_ms();
+    const double now = clock.now();
     while (advance(now))
     {
     }
@@ -937,9 +950,9 @@ void Synchroniser::step()
             if (due > 0.0)
                 next = std::min(next, due);
     if (std::isinf(next))
-        stopTimer();
+        timer->stop();
     else
-        startTimer(std::max(1, (int)std::ceil(next - now)));
+        timer->start(std::max(1, (int)std::ceil(next - now)));
     in_step = false;
 
     if (state_changed)
@@ -992,7 +1005,7 @@ void Synchroniser::finish_pass(bool cut_short)
     listener.on_sync_done(result);
 }
 
-void Synchroniser::timerCallback()
+void Synchroniser::on_tick()
 {
     step();
 }

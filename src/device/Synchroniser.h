@@ -1,5 +1,6 @@
 #pragma once
 
+#include "device/Clock.h"
 #include "device/MIDI.h"
 #include "device/ReplyTimes.h"
 #include "device/SyncListener.h"
@@ -19,7 +20,7 @@
 // Messages to the controller go one at a time, each after the previous one's
 // reply or timeout, spaced by a gap that grows whenever a reply goes missing so
 // that a slow controller is not flooded. Runs on the message thread.
-class Synchroniser : private juce::Timer
+class Synchroniser
 {
 public:
     // Quiet time after the last edit of a setting before it is read back.
@@ -27,8 +28,8 @@ public:
     // Times a setting is asked for (or sent) one at a time before it is given up.
     static constexpr int ATTEMPTS = 3;
 
-    Synchroniser(MIDI& link, Model& model, SyncListener& listener);
-    ~Synchroniser() override;
+    Synchroniser(MIDI& link, Model& model, SyncListener& listener, Clock& clock);
+    ~Synchroniser();
 
     // The ports are open, the handshake is on its way and the queries for every
     // setting follow it: the connect pass begins. Settings the user changed while
@@ -94,7 +95,7 @@ public:
 
     // Messages the controller does not answer (a commit, a reload) keep the pace
     // too: when the last message went out and the pause learnt to leave after
-    // it, in milliseconds of juce::Time::getMillisecondCounterHiRes.
+    // it, in milliseconds of the clock.
     double last_message_at() const { return last_sent; }
     double pause() const { return gap; }
     // The widest the pause has grown since the link came up.
@@ -120,7 +121,8 @@ private:
     enum class Purpose
     {
         READ,   // ask for a setting not read yet
-        VERIFY, // ask for a setting the user changed and compare
+        VERIFY, // ask for a setting the user changed and compare; sent again first
+                // when an asking before found another value
         SEND    // send the model's setting, then ask for it and compare
     };
 
@@ -143,19 +145,19 @@ private:
     // went out and which of the model's values of the setting it was asked for.
     struct Question
     {
+        std::uint64_t order = 0; // counts every question to the controller, in the order sent
         double at = 0.0;
         std::uint32_t version = 0;
         std::uint32_t sent = 0;
         bool single = false; // asked alone, not among the queries sent all at once
     };
     void record_question(SettingId id, double at, bool single);
-    // Forgets the setting's questions of an earlier era (asked before a value was
-    // sent or the controller changed its settings) that have waited longer than
-    // a reply is waited for: taken as lost, or their place in the order would
-    // make the answers to the questions after them count as theirs. A question
-    // of this era, or one still within its wait, stays.
-    void forget_lost_questions(SettingId id, double now);
     void record_questions(double at);
+    // The controller answers every question in the order asked, whatever the
+    // setting, or loses it: an answer about this setting answers a question no
+    // older than the setting's oldest one still out, so every question of
+    // another setting asked before that one and still unanswered was lost.
+    void forget_lost_before(SettingId answered);
     // What an answer is worth: it answers the oldest of the setting's questions
     // still out. The controller answers in order, but a question it lost is
     // never answered, so the answer may be to a later one: where that changes
@@ -214,7 +216,7 @@ private:
     bool advance(double now);
     void finish_pass(bool cut_short);
     void set_state(SettingId id, SettingSync state);
-    void timerCallback() override;
+    void on_tick();
 
     MIDI& link;
     Model& model;
@@ -274,6 +276,7 @@ private:
     // the order asked, and how many times the user has changed the setting (a
     // question carries the count it was asked at).
     std::array<std::deque<Question>, SettingId::COUNT> questions;
+    std::uint64_t questions_asked = 0;
     std::array<std::uint32_t, SettingId::COUNT> versions{};
     // How many settings messages of the user's values went out for each setting.
     std::array<std::uint32_t, SettingId::COUNT> sent_count{};
@@ -285,6 +288,10 @@ private:
     bool is_replacing = false;
     bool state_changed = false;
     bool in_step = false;
+
+    Clock& clock;
+    // Last: it goes first, before anything its calls use.
+    std::unique_ptr<Clock::Timer> timer;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(Synchroniser)
 };

@@ -141,6 +141,12 @@ bool VirtualMIDIPorts::flush(int timeout_ms)
     }
 }
 
+juce::uint64 VirtualMIDIPorts::queued() const
+{
+    const juce::ScopedLock sl(queue_lock);
+    return sent;
+}
+
 juce::StringArray VirtualMIDIPorts::inputs() const
 {
     const juce::ScopedLock sl(lists_lock);

@@ -37,6 +37,8 @@ public:
     // Waits until every message queued before the call has been delivered; false
     // when that took longer than the timeout.
     bool flush(int timeout_ms);
+    // How many messages were queued for the input ports so far.
+    juce::uint64 queued() const;
 
     juce::StringArray inputs() const override;
     juce::StringArray outputs() const override;

@@ -4,13 +4,14 @@
 
 #include <utility>
 
-EditorSession::EditorSession(std::shared_ptr<MIDIPorts> ports)
-    : midi(std::make_unique<MIDI>(this, std::move(ports)))
+EditorSession::EditorSession(std::shared_ptr<MIDIPorts> ports, Clock& session_clock)
+    : time(session_clock)
+    , midi(std::make_unique<MIDI>(this, std::move(ports)))
     , model(std::make_unique<Model>(this))
-    , sync(std::make_unique<Synchroniser>(*midi, *model, static_cast<SyncListener&>(*this)))
+    , sync(std::make_unique<Synchroniser>(*midi, *model, static_cast<SyncListener&>(*this), time))
     , edits(std::make_unique<EditHistory>(*model, &EditTexts::step))
-    , watchdog(std::make_unique<KeepAlive>(*midi, [this] { sync->sent_unanswered(); }))
-    , memory(std::make_unique<MemoryCommit>(*midi, *sync,
+    , watchdog(std::make_unique<KeepAlive>(*midi, time, [this] { sync->sent_unanswered(); }))
+    , memory(std::make_unique<MemoryCommit>(*midi, *sync, time,
                                             [this](const CommitResult& result) {
                                                 listeners.call([&](SessionListener& l)
                                                                { l.on_committed(result); });

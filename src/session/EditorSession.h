@@ -29,7 +29,9 @@
 class EditorSession : public MIDIListener, public ModelOwner, private SyncListener
 {
 public:
-    explicit EditorSession(std::shared_ptr<MIDIPorts> ports);
+    // Every part takes its time and its timers from the clock: the system's in
+    // the program, one a test moves by itself.
+    explicit EditorSession(std::shared_ptr<MIDIPorts> ports, Clock& clock = Clock::system());
     ~EditorSession() override;
 
     // Listeners are told in the framework's order: the last added first.
@@ -78,6 +80,7 @@ public:
     KeepAlive& keep_alive() { return *watchdog; }
     const KeepAlive& keep_alive() const { return *watchdog; }
     MemoryCommit& memory_commit() { return *memory; }
+    Clock& clock() { return time; }
     // Words heard from the controller (settings replies and pings) since the start.
     int words_heard() const { return heard; }
 
@@ -106,6 +109,7 @@ private:
     // The controller said something: it is there.
     void heard_from_controller();
 
+    Clock& time;
     juce::ListenerList<SessionListener> listeners;
     std::unique_ptr<MIDI> midi;
     std::unique_ptr<Model> model;

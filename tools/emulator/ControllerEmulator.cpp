@@ -120,7 +120,7 @@ bool ControllerEmulator::is_refused(Kind kind, int index) const
 
 void ControllerEmulator::receive(const juce::MidiMessage& message)
 {
-    arrival = juce::Time::getMillisecondCounterHiRes();
+    arrival = clock->now();
     log.push_back(message);
     log_times.push_back(arrival);
     if (!message.isSysEx())
@@ -131,6 +131,12 @@ void ControllerEmulator::receive(const juce::MidiMessage& message)
         return;
     }
     last_sysex = arrival;
+    if (messages_to_lose > 0)
+    {
+        --messages_to_lose;
+        ++lost_messages;
+        return;
+    }
     if (message.getSysExDataSize() < HEADER_SIZE)
         return;
     const auto* data = message.getSysExData();
@@ -181,6 +187,16 @@ void ControllerEmulator::receive(const juce::MidiMessage& message)
 
 bool ControllerEmulator::holds(const juce::MidiMessage& message) const
 {
+    return says(message, current_settings);
+}
+
+bool ControllerEmulator::stores(const juce::MidiMessage& message) const
+{
+    return says(message, stored_settings);
+}
+
+bool ControllerEmulator::says(const juce::MidiMessage& message, const Bank& bank)
+{
     if (!message.isSysEx() || message.getSysExDataSize() < HEADER_SIZE)
         return false;
     const auto* data = message.getSysExData();
@@ -190,7 +206,7 @@ bool ControllerEmulator::holds(const juce::MidiMessage& message) const
         if (data[HEADER_SIZE - 1] != bytes_of(kind).settings || size != bytes_of(kind).size ||
             data[INDEX] >= count(kind))
             continue;
-        const auto now = current(kind, data[INDEX]);
+        const auto now = table(bank, kind)[data[INDEX]];
         if ((data[MODE] & 0x0F) == 0)
             return (now.mode & 0x0F) == 0;
         return now.channel == data[CHANNEL] && now.mode == data[MODE] && now.number == data[MODE + 1] &&
@@ -298,7 +314,9 @@ void ControllerEmulator::reply(std::vector<juce::uint8> data, ReplyKind kind)
 
 void ControllerEmulator::send_or_delay(const juce::MidiMessage& message)
 {
-    if (reply_delay <= 0.0 && reply_spacing <= 0.0)
+    // A controller answers in the order asked: a reply never overtakes one held
+    // back before it, whatever the delay is now.
+    if (reply_delay <= 0.0 && reply_spacing <= 0.0 && delayed.empty())
     {
         sender(message);
         return;

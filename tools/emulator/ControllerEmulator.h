@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device/Clock.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
@@ -86,14 +88,16 @@ public:
     // generator seeded with seed, so that a run can be repeated.
     void drop_share(double share, juce::int64 seed);
     // Sends each reply this many milliseconds after the message it answers, in
-    // order; release_due sends those whose time has come. 0 answers at once.
+    // order; release_due sends those whose time has come. 0 answers at once, or
+    // right after the replies still held back.
     void set_reply_delay(double milliseconds) { reply_delay = milliseconds; }
     // Sends each reply no sooner than this many milliseconds after the one before,
     // as a device that streams its answers one after another does (through
     // release_due); 0 lets them go together.
     void set_reply_spacing(double milliseconds) { reply_spacing = milliseconds; }
-    // Sends the delayed replies due at this time of the monotonic clock
-    // (juce::Time::getMillisecondCounterHiRes), in order.
+    // The clock messages arrive by (the system's unless told).
+    void use_clock(Clock& time) { clock = &time; }
+    // Sends the delayed replies due at this time of the clock, in order.
     void release_due(double now);
     bool has_delayed() const { return !delayed.empty(); }
     // Ignores every settings message for this control and keeps its old settings,
@@ -107,7 +111,9 @@ public:
     // milliseconds after the last one taken, as a device still busy with it
     // does; 0 takes every message.
     void set_sysex_gap(double milliseconds) { sysex_gap = milliseconds; }
-    // How many system-exclusive messages the gap has lost.
+    // Loses the next n system-exclusive messages it receives, whatever they are.
+    void lose_messages(int n) { messages_to_lose = n; }
+    // How many system-exclusive messages the gap and lose_messages have lost.
     int lost() const { return lost_messages; }
     // Ignores the next n commits (02), its memory kept as it was, as a device
     // that loses them does; -1 ignores every commit from now on, 0 none.
@@ -119,6 +125,8 @@ public:
     // Whether a settings message, as the editor sends it, says what the emulator
     // holds now for its control (for a disabled control: that it is disabled).
     bool holds(const juce::MidiMessage& settings_message) const;
+    // The same of what its memory holds.
+    bool stores(const juce::MidiMessage& settings_message) const;
     Settings stored(Kind kind, int index) const { return table(stored_settings, kind)[index]; }
     Settings factory(Kind kind, int index) const { return table(factory_settings, kind)[index]; }
     void set_current(Kind kind, int index, const Settings& settings);
@@ -134,8 +142,8 @@ public:
 
     // Every message received from the editor, in order.
     const std::vector<juce::MidiMessage>& received() const { return log; }
-    // When each of them arrived, in milliseconds of the system's monotonic clock
-    // (juce::Time::getMillisecondCounterHiRes), which every process shares.
+    // When each of them arrived, in milliseconds of the clock (the system's
+    // monotonic clock, which every process shares, unless told otherwise).
     const std::vector<double>& received_times() const { return log_times; }
     void clear_received()
     {
@@ -154,6 +162,7 @@ private:
 
     static Settings* table(Bank& bank, Kind kind);
     static const Settings* table(const Bank& bank, Kind kind);
+    static bool says(const juce::MidiMessage& settings_message, const Bank& bank);
 
     void answer_query(Kind kind, const juce::uint8* data, int size);
     void store(Kind kind, const juce::uint8* data, int size);
@@ -171,6 +180,7 @@ private:
     void send_or_delay(const juce::MidiMessage& message);
 
     Sender sender;
+    Clock* clock = &Clock::system();
     juce::String firmware{"1.4.2"};
     Fault fault = Fault::NONE;
     int reply_count = 0;
@@ -190,6 +200,7 @@ private:
     double sysex_gap = 0.0;
     double last_sysex = -1.0e9;
     int lost_messages = 0;
+    int messages_to_lose = 0;
     int commits_to_ignore = 0;
     std::vector<juce::MidiMessage> log;
     std::vector<double> log_times;

@@ -1,14 +1,19 @@
 #include "ReplyPump.h"
 
-void ReplyPump::kick()
+ReplyPump::ReplyPump(ControllerEmulator& target, Clock& time)
+    : emulator(target), clock(time), timer(time.timer([this] { on_tick(); }))
 {
-    if (emulator.has_delayed() && !isTimerRunning())
-        startTimer(1);
 }
 
-void ReplyPump::timerCallback()
+void ReplyPump::kick()
 {
-    emulator.release_due(juce::Time::getMillisecondCounterHiRes());
+    if (emulator.has_delayed() && !timer->running())
+        timer->start(1);
+}
+
+void ReplyPump::on_tick()
+{
+    emulator.release_due(clock.now());
     if (!emulator.has_delayed())
-        stopTimer();
+        timer->stop();
 }

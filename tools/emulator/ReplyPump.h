@@ -2,21 +2,22 @@
 
 #include "ControllerEmulator.h"
 
-#include <juce_events/juce_events.h>
+#include "device/Clock.h"
 
 // Sends an emulator's delayed replies when they are due, from the message thread.
-class ReplyPump : private juce::Timer
+class ReplyPump
 {
 public:
-    explicit ReplyPump(ControllerEmulator& target) : emulator(target) {}
-    ~ReplyPump() override { stopTimer(); }
+    explicit ReplyPump(ControllerEmulator& target, Clock& clock = Clock::system());
 
     // To be called after the emulator received a message: starts the pump when
     // the emulator holds replies back.
     void kick();
 
 private:
-    void timerCallback() override;
+    void on_tick();
 
     ControllerEmulator& emulator;
+    Clock& clock;
+    std::unique_ptr<Clock::Timer> timer;
 };

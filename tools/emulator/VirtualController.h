@@ -13,7 +13,8 @@
 class VirtualController : public ControllerEmulator
 {
 public:
-    explicit VirtualController(VirtualMIDIPorts& virtual_ports, const juce::String& port_name = "ZELTA");
+    explicit VirtualController(VirtualMIDIPorts& virtual_ports, const juce::String& port_name = "ZELTA",
+                               Clock& clock = Clock::system());
     ~VirtualController();
 
     // Sends any message to the editor, as if the controller had.
@@ -22,5 +23,5 @@ public:
 private:
     VirtualMIDIPorts& ports;
     const juce::String name;
-    ReplyPump pump{*this};
+    ReplyPump pump;
 };
