@@ -1290,6 +1290,23 @@ TEST_F(EditorWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
     EXPECT_TRUE(pump_until([&] { return dialog->requests.size() == 2; }, PATIENCE_MS));
 }
 
+// Tried while connected to a controller: the editor leaves it for the emulator,
+// and stays there.
+TEST_F(Commands, TryWithoutAZeltaWhileConnectedStaysWithTheEmulator)
+{
+    main->set_demo(&DemoController::make_ports);
+    ASSERT_TRUE(connect());
+    invoke(DEMO_COMMAND, MENU);
+    ASSERT_TRUE(pump_until(
+        [this]
+        { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; },
+        30000));
+    EXPECT_TRUE(main->in_demo());
+    EXPECT_EQ(main->link()->state(), CONNECTED);
+    EXPECT_EQ(main->link()->inputs(), juce::StringArray(DemoController::NAME));
+    EXPECT_EQ(caption(), "Connected! This is the ZELTA emulator built into the editor");
+}
+
 TEST_F(Commands, TryWithoutAZeltaConnectsToTheBuiltInEmulatorUntilDisconnected)
 {
     main->set_demo(&DemoController::make_ports);

@@ -59,9 +59,15 @@ struct Listener : SessionListener
         if (committed)
             committed(result);
     }
+    void on_link_state(MIDIState state) override
+    {
+        if (state == DISCONNECTED && disconnected)
+            disconnected();
+    }
     SyncPass last_pass = SyncPass::NONE;
     int passes = 0;
     std::function<void(const CommitResult&)> committed;
+    std::function<void()> disconnected;
 };
 
 // The settings message that sets what the model holds for the setting.
@@ -87,15 +93,28 @@ public:
     {
         ports->add_device("Midi Through", [](const juce::MidiMessage&) {});
         plug(false);
+        demo = std::make_unique<VirtualController>(*demo_ports, "ZELTA emulator", clock);
         session = std::make_unique<EditorSession>(ports, clock);
         session->add_listener(&listener);
+        // Leaving the built-in emulator, the window goes back to the system's ports.
+        listener.disconnected = [this]
+        {
+            if (leaving > 0)
+                --leaving;
+            else if (in_demo)
+            {
+                in_demo = false;
+                session->use_ports(ports);
+            }
+        };
         // Saved and checked: the controller's memory holds every setting of the model.
         listener.committed = [this](const CommitResult& result)
         {
-            if (result.outcome != CommitResult::Outcome::STORED || controller == nullptr)
+            const auto* connected = connected_controller();
+            if (result.outcome != CommitResult::Outcome::STORED || connected == nullptr)
                 return;
             for (int slot = 0; slot < SettingId::COUNT; ++slot)
-                if (!controller->stores(message_of(session->configuration(), SettingId::from_slot(slot))))
+                if (!connected->stores(message_of(session->configuration(), SettingId::from_slot(slot))))
                     false_claim += "saved and checked, but the memory holds another value for slot " +
                                    std::to_string(slot) + "; ";
         };
@@ -106,6 +125,23 @@ public:
         session->close();
         session.reset();
         controller.reset();
+        demo.reset();
+    }
+
+    // The controller the session is connected to, or would connect to.
+    const VirtualController* connected_controller() const { return in_demo ? demo.get() : controller.get(); }
+    // Try Without a ZELTA: the session moves to the built-in emulator's ports,
+    // leaving any controller, and connects.
+    void try_without()
+    {
+        if (in_demo)
+            return;
+        // The ports left behind report their disconnection after the switch.
+        if (session->link().state() != DISCONNECTED)
+            ++leaving;
+        session->use_ports(demo_ports);
+        in_demo = true;
+        session->open(0, 0);
     }
 
     bool connect()
@@ -126,7 +162,8 @@ public:
     {
         controller.reset();
         // As the port lists' watch finds the ports gone.
-        session->link().disconnect();
+        if (!in_demo)
+            session->link().disconnect();
     }
 
     // Every message in flight is handled: the ports delivered what was sent, and
@@ -135,13 +172,13 @@ public:
     {
         for (;;)
         {
-            const auto sent = ports->queued();
-            RC_ASSERT(ports->flush(PATIENCE_MS));
+            const auto sent = ports->queued() + demo_ports->queued();
+            RC_ASSERT(ports->flush(PATIENCE_MS) && demo_ports->flush(PATIENCE_MS));
             bool ran = false;
             juce::MessageManager::callAsync([&ran] { ran = true; });
             while (!ran)
                 juce::MessageManager::getInstance()->runDispatchLoopUntil(0);
-            if (ports->queued() == sent)
+            if (ports->queued() + demo_ports->queued() == sent)
                 return;
         }
     }
@@ -209,7 +246,8 @@ public:
             if (users[(size_t)i] && model.analog(i)->midi_channel() != *users[(size_t)i])
                 out << "Knob " << i << " holds channel " << model.analog(i)->midi_channel()
                     << ", the user's is " << *users[(size_t)i] << "; ";
-        const bool connected = session->link().state() == CONNECTED && controller != nullptr;
+        const auto* connected_to = connected_controller();
+        const bool connected = session->link().state() == CONNECTED && connected_to != nullptr;
         for (int slot = 0; slot < SettingId::COUNT; ++slot)
         {
             const auto id = SettingId::from_slot(slot);
@@ -220,7 +258,7 @@ public:
                 out << "slot " << slot << " confirmed with no controller connected; ";
                 continue;
             }
-            if (!controller->holds(message_of(model, id)))
+            if (!connected_to->holds(message_of(model, id)))
                 out << "slot " << slot << " confirmed, but the controller holds another value; ";
         }
         return out.str();
@@ -229,6 +267,11 @@ public:
     VirtualClock clock;
     std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
     std::unique_ptr<VirtualController> controller;
+    // The built-in emulator, on ports of its own.
+    std::shared_ptr<VirtualMIDIPorts> demo_ports = std::make_shared<VirtualMIDIPorts>();
+    std::unique_ptr<VirtualController> demo;
+    bool in_demo = false;
+    int leaving = 0;
     std::unique_ptr<EditorSession> session;
     Listener listener;
     std::array<std::optional<int>, TRACKED> users{};
@@ -398,6 +441,12 @@ void connect(Rig& rig, int wait)
     settle(rig, wait);
 }
 
+void try_without(Rig& rig, int wait)
+{
+    rig.try_without();
+    settle(rig, wait);
+}
+
 void pull_the_cable(Rig& rig)
 {
     rig.pull();
@@ -553,6 +602,13 @@ struct Connect : Step
     void show(std::ostream& os) const override { os << "connect, then " << wait << " ms"; }
 };
 
+struct TryWithout : Step
+{
+    int wait = *rc::gen::inRange(0, 400);
+    void run(const World&, Rig& rig) const override { steps::try_without(rig, wait); }
+    void show(std::ostream& os) const override { os << "Try Without a ZELTA, then " << wait << " ms"; }
+};
+
 struct PullTheCable : Step
 {
     void checkPreconditions(const World& world) const override { RC_PRE(world.plugged); }
@@ -602,10 +658,11 @@ RC_GTEST_PROP(Randomized, TheTwoRulesHoldWhateverOverlaps, ())
     Rig rig;
     RC_ASSERT(steps::begin(rig));
     rig.had.insert(rig.channels());
-    rc::state::check(World{}, rig,
-                     rc::state::gen::execOneOfWithArgs<Edit, BulkChannel, UndoOrRedo, OpenFile,
-                                                       TakeTheControllers, Send, SaveToDevice, Disconnect,
-                                                       Connect, PullTheCable, PlugIn, Misbehave>());
+    rc::state::check(
+        World{}, rig,
+        rc::state::gen::execOneOfWithArgs<Edit, BulkChannel, UndoOrRedo, OpenFile, TakeTheControllers, Send,
+                                          SaveToDevice, Disconnect, Connect, TryWithout, PullTheCable, PlugIn,
+                                          Misbehave>());
     steps::end(rig);
 }
 

@@ -82,6 +82,10 @@ void ConnectionPrompt::try_demo()
         auto_connect->hold_off();
     if (!in_demo())
         demo_source = session.link().port_source();
+    // The ports left behind report their disconnection after the switch: that
+    // report does not end the emulator's connection.
+    if (session.link().state() != DISCONNECTED)
+        ++leaving;
     session.use_ports(demo_ports());
     session.open(0, 0);
 }
@@ -111,7 +115,9 @@ void ConnectionPrompt::on_link_state(MIDIState state)
     }
     else if (state == DISCONNECTED)
     {
-        if (in_demo())
+        if (leaving > 0)
+            --leaving;
+        else if (in_demo())
         {
             session.use_ports(demo_source);
             demo_source.reset();

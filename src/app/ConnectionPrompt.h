@@ -80,6 +80,8 @@ private:
     DemoPorts demo_ports;
     // The link's own ports while it is on the built-in emulator's.
     std::shared_ptr<MIDIPorts> demo_source;
+    // Disconnections still to be reported by the ports left for the emulator.
+    int leaving = 0;
     std::unique_ptr<MIDIComponent> ports;
     std::unique_ptr<HeadedContainer> ports_frame;
     std::unique_ptr<DialogComponent> prompt;
