@@ -134,7 +134,7 @@ struct Rig
     bool sync()
     {
         settings_received = 0;
-        main->on_midi_connect(0, 0);
+        main->connection_prompt().on_midi_connect(0, 0);
         return bench_support::run_until([this] { return settings_received == 83; });
     }
 
@@ -142,18 +142,25 @@ struct Rig
     // every setting confirmed, or given up as unknown.
     bool verified_sync()
     {
-        main->on_midi_connect(0, 0);
+        main->connection_prompt().on_midi_connect(0, 0);
         return bench_support::run_until(
             [this]
-            { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; });
+            {
+                return main->editor_session().link().state() == CONNECTED &&
+                       main->editor_session().synchroniser().pass() == SyncPass::NONE;
+            });
     }
 
     void reset()
     {
-        main->disconnect();
+        main->connection_prompt().disconnect();
         bench_support::run_until(
-            [this] { return main->link()->state() == DISCONNECTED && main->connect_prompt()->isVisible(); });
-        main->configuration()->read(Model(nullptr).write());
+            [this]
+            {
+                return main->editor_session().link().state() == DISCONNECTED &&
+                       main->connection_prompt().dialog()->isVisible();
+            });
+        main->editor_session().configuration().read(Model(nullptr).write());
     }
 
     std::shared_ptr<VirtualMIDIPorts> ports = std::make_shared<VirtualMIDIPorts>();
@@ -210,7 +217,7 @@ void confirmed_model(benchmark::State& state)
             break;
         }
         cpu += thread_cpu_seconds() - before;
-        unknown += rig.main->synchroniser()->states().count(SettingSync::UNKNOWN);
+        unknown += rig.main->editor_session().synchroniser().states().count(SettingSync::UNKNOWN);
         state.PauseTiming();
         rig.reset();
         state.ResumeTiming();
@@ -263,14 +270,14 @@ void slow_controller(benchmark::State& state)
             }
         };
         MainComponent main(ports);
-        auto& sync = *main.synchroniser();
+        auto& sync = main.editor_session().synchroniser();
         const auto pass_over = [&]
-        { return main.link()->state() == CONNECTED && sync.pass() == SyncPass::NONE; };
+        { return main.editor_session().link().state() == CONNECTED && sync.pass() == SyncPass::NONE; };
 
         if (lose_one)
             controller.drop_reply(20);
         double start = now();
-        main.on_midi_connect(0, 0);
+        main.connection_prompt().on_midi_connect(0, 0);
         if (!bench_support::run_until(pass_over, 600000))
         {
             state.SkipWithError("the connect read did not finish");
@@ -281,7 +288,7 @@ void slow_controller(benchmark::State& state)
         count("connect", sums);
 
         Model file(nullptr);
-        file.read(main.configuration()->write());
+        file.read(main.editor_session().configuration().write());
         for (int i = 0; i < Model::ANALOG_COUNT; ++i)
             file.analog(i)->set_number((file.analog(i)->number() + 1) % 128);
         for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
@@ -289,14 +296,15 @@ void slow_controller(benchmark::State& state)
             file.digital(i)->set_number((file.digital(i)->number() + 1) % 128);
             file.led(i)->set_number((file.led(i)->number() + 1) % 128);
         }
-        main.configuration()->read(file.write());
+        main.editor_session().configuration().read(file.write());
         sync.on_model_replaced();
         controller.clear_received();
         if (lose_one)
             controller.drop_reply(20);
         start = now();
-        main.send_all();
-        if (!bench_support::run_until([&] { return pass_over() && main.send_prompt()->isVisible(); }, 600000))
+        main.device_commands().send_all();
+        if (!bench_support::run_until(
+                [&] { return pass_over() && main.device_commands().dialog()->isVisible(); }, 600000))
         {
             state.SkipWithError("the read before sending did not finish");
             break;
@@ -305,7 +313,7 @@ void slow_controller(benchmark::State& state)
         if (lose_one)
             controller.drop_reply(40);
         start = now();
-        main.send_question()->on_answer(true);
+        main.device_commands().question()->on_answer(true);
         if (!bench_support::run_until(pass_over, 600000))
         {
             state.SkipWithError("the sending did not finish");

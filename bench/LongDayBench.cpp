@@ -78,7 +78,7 @@ class Day
 public:
     Day(MainWindow& main_window, VirtualMIDIPorts& ports) : window(main_window), controller(ports, "ZELTA")
     {
-        main().set_file_dialog(std::make_unique<SameFile>(file.getFile()));
+        main().file_commands().set_dialog(std::make_unique<SameFile>(file.getFile()));
     }
 
     // One round; false, with what failed on the error stream, when a step did not take.
@@ -89,32 +89,36 @@ public:
         const auto marker = (juce::uint8)(n % 100 + 1);
         controller.set_current(ControllerEmulator::LED, Model::LED_COUNT - 1, {0, 0x02, marker, 0, 0});
         controller.clear_received();
-        main().on_midi_connect(0, 0);
+        main().connection_prompt().on_midi_connect(0, 0);
         if (!run_until(
                 [&]
                 {
-                    return main().link()->state() == CONNECTED &&
-                           main().configuration()->led(Model::LED_COUNT - 1)->number() == marker;
+                    return main().editor_session().link().state() == CONNECTED &&
+                           main().editor_session().configuration().led(Model::LED_COUNT - 1)->number() ==
+                               marker;
                 }))
             return fail("connect", n);
         for (int i = 0; i < EDITS_PER_ROUND; ++i)
             if (!edit(n * EDITS_PER_ROUND + i))
                 return fail("edit", n);
 
-        const auto before = main().configuration()->write();
-        main().save(true);
+        const auto before = main().editor_session().configuration().write();
+        main().file_commands().save(true);
         if (file.getFile().loadFileAsString() != before)
             return fail("save", n);
-        main().configuration()->analog(0)->set_number((main().configuration()->analog(0)->number() + 1) %
-                                                      128);
-        main().load();
-        if (main().configuration()->write() != before)
+        main().editor_session().configuration().analog(0)->set_number(
+            (main().editor_session().configuration().analog(0)->number() + 1) % 128);
+        main().file_commands().open();
+        if (main().editor_session().configuration().write() != before)
             return fail("open", n);
 
-        main().disconnect();
+        main().connection_prompt().disconnect();
         if (!run_until(
                 [this]
-                { return main().link()->state() == DISCONNECTED && main().connect_prompt()->isVisible(); }))
+                {
+                    return main().editor_session().link().state() == DISCONNECTED &&
+                           main().connection_prompt().dialog()->isVisible();
+                }))
             return fail("disconnect", n);
         return true;
     }
@@ -135,13 +139,13 @@ private:
         if (button)
         {
             main().panel_view()->select_digital(id);
-            record = main().configuration()->digital(id);
+            record = main().editor_session().configuration().digital(id);
             field = ui_test::find<juce::TextEditor>(*panel.digital_editor(), "NUMBER");
         }
         else
         {
             main().panel_view()->select_analog(id);
-            record = main().configuration()->analog(id);
+            record = main().editor_session().configuration().analog(id);
             field = ui_test::find<juce::TextEditor>(*panel.analog_editor(), "INDEX");
         }
         if (field == nullptr)

@@ -47,7 +47,7 @@ void burst_of_changes(benchmark::State& state)
     auto* view = main.panel_view();
     view->prepare();
     juce::Image image(juce::Image::RGB, view->getWidth(), view->getHeight(), true);
-    auto* model = main.configuration();
+    auto* model = &main.editor_session().configuration();
     for (int i = 0; i < Model::ANALOG_COUNT; ++i)
         model->analog(i)->set_number(i);
     const bool spread = state.range(0) != 0;
@@ -58,7 +58,7 @@ void burst_of_changes(benchmark::State& state)
     for (auto _ : state)
     {
         for (int n = 0; n < 1000; ++n)
-            main.on_cc(1, spread ? n % Model::ANALOG_COUNT : 5, n % 128);
+            main.live_picture().on_cc(1, spread ? n % Model::ANALOG_COUNT : 5, n % 128);
         juce::Graphics g(image);
         g.reduceClipRegion(dirty);
         view->paintEntireComponent(g, false);

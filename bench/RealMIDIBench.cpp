@@ -69,20 +69,22 @@ void connect_to_full_model(benchmark::State& state)
         // controller's.
         state.PauseTiming();
         auto main = std::make_unique<MainComponent>(ports);
-        move_model(*main->configuration());
+        move_model(main->editor_session().configuration());
         state.ResumeTiming();
 
-        main->on_midi_connect(in, out);
-        if (!bench_support::run_until([&] { return settings_from_controller(*main->configuration()) == 83; },
-                                      PATIENCE_MS))
+        main->connection_prompt().on_midi_connect(in, out);
+        if (!bench_support::run_until(
+                [&] { return settings_from_controller(main->editor_session().configuration()) == 83; },
+                PATIENCE_MS))
         {
             state.SkipWithError("the 83 settings did not arrive");
             return;
         }
 
         state.PauseTiming();
-        main->disconnect();
-        bench_support::run_until([&] { return main->link()->state() == DISCONNECTED; }, PATIENCE_MS);
+        main->connection_prompt().disconnect();
+        bench_support::run_until([&] { return main->editor_session().link().state() == DISCONNECTED; },
+                                 PATIENCE_MS);
         main.reset();
         state.ResumeTiming();
     }

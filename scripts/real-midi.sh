@@ -236,6 +236,31 @@ cli_check()
     else
         failed=1
     fi
+
+    # A controller answering 400 ms late: each setting is sent once, as no
+    # question of the send goes unanswered; the count is told. A connection's
+    # read echoes each report that changes the editor's model back to the
+    # controller: a --read first counts those echoes, which the --send's own
+    # read makes again.
+    "$BUILD/tools/emulator/zelta-emulator" --reply-delay 400 >"$OUT/emulator-slow.log" 2>&1 &
+    emulator_pid=$!
+    local echoes=-1 sent=-1
+    settings_messages() { grep -c "^received F0 00 21 13 01 0[579] " "$OUT/emulator-slow.log" || true; }
+    if wait_for $PATIENCE grep -q "is listening" "$OUT/emulator-slow.log" && cli 0 --read "$dir/slow.zelta"; then
+        echoes=$(settings_messages)
+        if cli 0 --send "$dir/b.zelta"; then
+            sent=$(($(settings_messages) - 2 * echoes))
+        fi
+    fi
+    stop_programs
+    if [ "$sent" = 83 ]; then
+        echo "PASS cli: --send to a controller answering 400 ms late sent each of the 83 settings once" \
+            "($sent settings messages, besides $echoes echoes of its reports in each read)"
+    else
+        echo "FAIL cli: --send to a controller answering 400 ms late sent $sent settings messages, not 83" \
+            "(besides $echoes echoes of its reports in each read)"
+        failed=1
+    fi
     return $failed
 }
 

@@ -69,7 +69,7 @@ protected:
         EXPECT_EQ(children.size(), 59u);
         juce::StringArray names;
         auto& view = *main->panel_view();
-        const auto& model = *main->configuration();
+        const auto& model = main->editor_session().configuration();
         for (auto* child : children)
         {
             auto* part = dynamic_cast<PictureControl*>(&child->getComponent());
@@ -120,7 +120,7 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
     controller->mute(Kind::ANALOG, 3); // Knob 1 never answers
     // Knob 4 sends what Knob 6 sends (channel 3, CC 74).
     controller->set_current(Kind::ANALOG, 7, {2, connection_test::CC_BYTE, 74, 0, 127});
-    main->on_midi_connect(1, 1);
+    main->connection_prompt().on_midi_connect(1, 1);
     const auto* knob1 = ControlList::get().find_analog(3);
     const auto* knob4 = ControlList::get().find_analog(7);
     ASSERT_TRUE(pump_until([&] { return main->panel_view()->mark(knob1) == ControlMark::UNKNOWN; }, 120000));
@@ -150,18 +150,18 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
     EXPECT_TRUE(titled(tree, "Button 7")->getCurrentState().isSelected());
 
     // Edits made while the controller is away are not on it.
-    main->disconnect();
-    main->configuration()->analog(10)->set_number(99);
+    main->connection_prompt().disconnect();
+    main->editor_session().configuration().analog(10)->set_number(99);
     ASSERT_TRUE(pump_until(
         [this]
         { return main->panel_view()->mark(ControlList::get().find_analog(10)) == ControlMark::UNSENT; }));
     // A dialog is modal to assistive technology as it is to the mouse: while
     // the connect prompt shows, nothing beneath it can be read or pressed.
-    main->connect_prompt()->setVisible(true);
+    main->connection_prompt().dialog()->setVisible(true);
     EXPECT_EQ(titled(tree, "ZELTA controls"), nullptr);
     EXPECT_EQ(titled(tree, "Button 7"), nullptr);
     EXPECT_NE(titled(tree, "Connect to a ZELTA"), nullptr);
-    main->connect_prompt()->setVisible(false);
+    main->connection_prompt().dialog()->setVisible(false);
     check_every_control();
     EXPECT_EQ(value_of(*titled(tree, ControlList::get().find_analog(10)->name())),
               "not yet on the controller");
@@ -203,7 +203,8 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
 TEST_F(Accessibility, SelectionEditsAndCaptionsAreAnnounced)
 {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }, 120000));
+    ASSERT_TRUE(pump_until([this] { return main->editor_session().synchroniser().pass() == SyncPass::NONE; },
+                           120000));
     EXPECT_TRUE(said.joinIntoString("\n").contains("Connected!")) << said.joinIntoString("\n");
 
     // The arrows from Slider 1 to Knob 3, then Knob 6, each told.
@@ -226,7 +227,7 @@ TEST_F(Accessibility, SelectionEditsAndCaptionsAreAnnounced)
     // However slow the machine, the typing rests only once it is flushed.
     main->narration().set_rest_ms(3600000);
     type(*channel, "12");
-    ASSERT_EQ(main->configuration()->analog(5)->midi_channel(), 12);
+    ASSERT_EQ(main->editor_session().configuration().analog(5)->midi_channel(), 12);
     main->narration().flush();
     ASSERT_EQ(said.size(), 1) << said.joinIntoString("\n");
     EXPECT_EQ(said[0], "Knob 6, channel 12, CC 74, range 10 to 90, inverted");
@@ -241,7 +242,7 @@ TEST_F(Accessibility, SelectionEditsAndCaptionsAreAnnounced)
 
     said.clear();
     main->control_panel()->received("Knob 6", 12, CC, 74, 64);
-    main->set_caption("Saved");
+    main->status_caption().show("Saved");
     EXPECT_EQ(said.joinIntoString("|"), "Saved");
 }
 

@@ -64,8 +64,8 @@ protected:
         return pump_until(
             [this]
             {
-                return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE &&
-                       !prompt_shown();
+                return main->editor_session().link().state() == CONNECTED &&
+                       main->editor_session().synchroniser().pass() == SyncPass::NONE && !prompt_shown();
             },
             30000);
     }
@@ -76,43 +76,43 @@ TEST_F(AutoConnect, FindsTheControllerAndFindsItAgainWhenItIsPluggedBackIn)
     enable();
     ASSERT_TRUE(connected_by_itself());
     EXPECT_EQ(main->panel_view()->caption(), "Connected! Found your ZELTA by itself");
-    EXPECT_EQ(main->auto_connector()->remembered().input(), "ZELTA");
-    EXPECT_EQ(main->auto_connector()->remembered().output(), "ZELTA");
+    EXPECT_EQ(main->connection_prompt().auto_connector()->remembered().input(), "ZELTA");
+    EXPECT_EQ(main->connection_prompt().auto_connector()->remembered().output(), "ZELTA");
     EXPECT_TRUE(synced());
 
     // Unplugged: the keep-alive drops the link and the prompt comes back.
     controller.reset();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 30000));
-    EXPECT_EQ(list(*main->port_chooser(), 0)->getNumItems(), 1);
+    EXPECT_EQ(list(*main->connection_prompt().port_chooser(), 0)->getNumItems(), 1);
     // A change made meanwhile is kept through the reconnection.
-    main->configuration()->analog(5)->set_number(3);
+    main->editor_session().configuration().analog(5)->set_number(3);
 
     plug_in();
     ASSERT_TRUE(connected_by_itself());
-    EXPECT_EQ(list(*main->port_chooser(), 0)->getNumItems(), 2);
-    EXPECT_EQ(main->configuration()->analog(5)->number(), 3);
-    EXPECT_EQ(main->synchroniser()->state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
+    EXPECT_EQ(list(*main->connection_prompt().port_chooser(), 0)->getNumItems(), 2);
+    EXPECT_EQ(main->editor_session().configuration().analog(5)->number(), 3);
+    EXPECT_EQ(main->editor_session().synchroniser().state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
     EXPECT_EQ(main->panel_view()->caption(),
               "Connected! Found your ZELTA by itself; 1 setting you changed is not "
               "yet on your ZELTA: Device menu, Send to ZELTA");
-    EXPECT_EQ(main->configuration()->led(23)->number(), 99);
+    EXPECT_EQ(main->editor_session().configuration().led(23)->number(), 99);
 }
 
 TEST_F(AutoConnect, NeitherASilentControllerNorTheUsersDisconnectMakesItTryAgainAndAgain)
 {
     controller->set_fault(Fault::SILENT);
     // A change of the user's before any controller answered.
-    main->configuration()->analog(5)->set_number(3);
+    main->editor_session().configuration().analog(5)->set_number(3);
     enable();
     ASSERT_TRUE(pump_until([this] { return handshakes(*controller) == 1; }, 10000));
     // No answer: the pair is closed after the patience, and not tried again while
     // the lists stay as they are.
-    ASSERT_TRUE(pump_until([this] { return main->link()->state() == DISCONNECTED; }, 30000));
+    ASSERT_TRUE(pump_until([this] { return main->editor_session().link().state() == DISCONNECTED; }, 30000));
     EXPECT_TRUE(prompt_shown());
     pump((int)(2.5 * AutoConnector::POLL_MS));
     EXPECT_EQ(handshakes(*controller), 1);
     // No settings arrived, so the user's steps are still there to undo.
-    EXPECT_TRUE(main->edit_history()->can_undo());
+    EXPECT_TRUE(main->editor_session().history().can_undo());
 
     // Another device comes: the lists changed, so it tries once more.
     controller->set_fault(Fault::NONE);
@@ -122,21 +122,21 @@ TEST_F(AutoConnect, NeitherASilentControllerNorTheUsersDisconnectMakesItTryAgain
 
     // The user disconnects: it stays disconnected, even when another device
     // comes, until the user connects by hand.
-    main->disconnect();
+    main->connection_prompt().disconnect();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 10000));
     pump((int)(2.5 * AutoConnector::POLL_MS));
-    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
     EXPECT_EQ(handshakes(*controller), 2);
     ports->add_device("Synth", [](const juce::MidiMessage&) {});
-    auto* inputs = list(*main->port_chooser(), 0);
+    auto* inputs = list(*main->connection_prompt().port_chooser(), 0);
     ASSERT_TRUE(pump_until([&] { return inputs->getNumItems() == 4; }, 10000));
     pump((int)(2.5 * AutoConnector::POLL_MS));
-    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
     EXPECT_EQ(handshakes(*controller), 2);
 
     // Connected by hand, it finds the controller by itself again after a drop.
-    main->on_midi_connect(1, 1);
-    ASSERT_TRUE(pump_until([this] { return main->link()->state() == CONNECTED; }, 30000));
+    main->connection_prompt().on_midi_connect(1, 1);
+    ASSERT_TRUE(pump_until([this] { return main->editor_session().link().state() == CONNECTED; }, 30000));
     controller.reset();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 30000));
     plug_in();
@@ -148,8 +148,8 @@ TEST_F(AutoConnect, TheListsFollowTheDevicesAndKeepTheUsersChoice)
     auto memory = std::make_unique<PortMemory>();
     memory->remember("Elsewhere", "Elsewhere");
     main->enable_auto_connect(std::move(memory));
-    auto* inputs = list(*main->port_chooser(), 0);
-    auto* outputs = list(*main->port_chooser(), 1);
+    auto* inputs = list(*main->connection_prompt().port_chooser(), 0);
+    auto* outputs = list(*main->connection_prompt().port_chooser(), 1);
     inputs->setSelectedItemIndex(1, juce::dontSendNotification);
     ASSERT_EQ(inputs->getText(), "ZELTA");
 
@@ -157,11 +157,11 @@ TEST_F(AutoConnect, TheListsFollowTheDevicesAndKeepTheUsersChoice)
     ASSERT_TRUE(pump_until([&] { return inputs->getNumItems() == 3; }, 10000));
     EXPECT_EQ(inputs->getText(), "ZELTA");
     EXPECT_EQ(outputs->getNumItems(), 3);
-    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
 
     // The remembered pair appears: it connects to it.
     ports->add_device("Elsewhere", [](const juce::MidiMessage&) {});
     ASSERT_TRUE(pump_until([&] { return inputs->getNumItems() == 4; }, 10000));
-    ASSERT_TRUE(pump_until([&] { return main->link()->state() == CONNECTING; }, 10000));
-    EXPECT_EQ(main->link()->current_input(), 3);
+    ASSERT_TRUE(pump_until([&] { return main->editor_session().link().state() == CONNECTING; }, 10000));
+    EXPECT_EQ(main->editor_session().link().current_input(), 3);
 }

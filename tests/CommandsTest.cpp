@@ -84,7 +84,7 @@ public:
     {
         auto scripted = std::make_unique<ScriptedDialog>();
         dialog = scripted.get();
-        main->set_file_dialog(std::move(scripted));
+        main->file_commands().set_dialog(std::move(scripted));
         manager->registerAllCommandsForTarget(main.get());
         manager->setFirstCommandTarget(main.get());
     }
@@ -181,12 +181,12 @@ public:
 
     juce::File remembered() const
     {
-        const auto* file = main->remembered_file();
+        const auto* file = main->file_commands().remembered();
         return file == nullptr ? juce::File() : *file;
     }
 
     // The model as a file would hold it.
-    juce::String text() const { return main->configuration()->write(); }
+    juce::String text() const { return main->editor_session().configuration().write(); }
 
     juce::ApplicationCommandManager* manager = get_command_manager();
     ScriptedDialog* dialog = nullptr;
@@ -271,7 +271,7 @@ TEST_F(Commands, TableAndActiveRule)
     const auto waiting = [](juce::CommandID id)
     { return id == UNDO_COMMAND || id == REDO_COMMAND || id == PASTE_SETTINGS_COMMAND; };
     // The program has the emulator built in; without it the last command is greyed.
-    main->set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make_ports);
 
     juce::Array<juce::CommandID> ids;
     main->getAllCommands(ids);
@@ -335,7 +335,7 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
          SEND_DEVICE_COMMAND},
         {ABOUT_COMMAND, DEMO_COMMAND},
         {}};
-    main->set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make_ports);
     for (bool connected : {false, true})
     {
         if (connected)
@@ -389,10 +389,11 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
             SCOPED_TRACE(testing::Message() << "way " << way << ", command " << row.id);
 
             // While disconnected the command does nothing at all.
-            if (main->link()->state() == CONNECTED)
+            if (main->editor_session().link().state() == CONNECTED)
             {
-                main->disconnect();
-                ASSERT_TRUE(pump_until([this] { return main->link()->state() == DISCONNECTED; }));
+                main->connection_prompt().disconnect();
+                ASSERT_TRUE(
+                    pump_until([this] { return main->editor_session().link().state() == DISCONNECTED; }));
             }
             controller->clear_received();
             clear_caption();
@@ -407,9 +408,10 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
             invoke(row.id, way);
             if (row.request < 0)
             {
-                EXPECT_TRUE(
-                    pump_until([this] { return main->link()->state() == DISCONNECTED && prompt_shown(); }));
-                EXPECT_FALSE(main->ping_running());
+                EXPECT_TRUE(pump_until(
+                    [this]
+                    { return main->editor_session().link().state() == DISCONNECTED && prompt_shown(); }));
+                EXPECT_FALSE(main->editor_session().keep_alive().running());
                 continue;
             }
             EXPECT_TRUE(pump_until([&] { return caption() == row.caption; }, PATIENCE_MS)) << caption();
@@ -430,7 +432,7 @@ TEST_F(Commands, StoredAndFactorySettingsReachTheModelAndTheOpenEditor)
     ASSERT_TRUE(connect());
     main->panel_view()->select_analog(5);
     auto& editor = *main->control_panel()->analog_editor();
-    auto* knob = main->configuration()->analog(5);
+    auto* knob = main->editor_session().configuration().analog(5);
     ASSERT_EQ(knob->number(), 74);
 
     // Commit what the controller holds now, then change it once the memory has
@@ -459,8 +461,8 @@ TEST_F(Commands, StoredAndFactorySettingsReachTheModelAndTheOpenEditor)
 TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
 {
     ASSERT_TRUE(connect());
-    auto& model = *main->configuration();
-    auto& sync = *main->synchroniser();
+    auto& model = main->editor_session().configuration();
+    auto& sync = main->editor_session().synchroniser();
     const SettingId knob{SettingKind::ANALOG, 5};
     const auto* knob_control = ControlList::get().find_analog(5);
     const juce::String checked = "The configuration was saved to your ZELTA and checked";
@@ -528,14 +530,14 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
     invoke(RESTORE_DEVICE_COMMAND, KEY);
     EXPECT_TRUE(pump_until(ended, PATIENCE_MS));
     EXPECT_EQ(caption(), "The configuration was loaded from your ZELTA successfully");
-    EXPECT_FALSE(main->memory_commit()->running());
+    EXPECT_FALSE(main->editor_session().memory_commit().running());
 
     // The link going down while the memory is read back: nothing is claimed.
     clear_caption();
     invoke(SAVE_DEVICE_COMMAND, MENU);
     ASSERT_TRUE(pump_until([&] { return sync.pass() == SyncPass::CHECK; }, PATIENCE_MS));
     EXPECT_TRUE(caption().startsWith("Checking your ZELTA's memory... ")) << caption();
-    main->disconnect();
+    main->connection_prompt().disconnect();
     EXPECT_TRUE(pump_until(ended, PATIENCE_MS));
     EXPECT_EQ(caption(), "The connection to your ZELTA was lost while saving to its memory");
 }
@@ -559,7 +561,7 @@ TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
     EXPECT_EQ(caption(), FILE_SAVED);
 
     // Now Save writes there without asking.
-    main->configuration()->analog(3)->set_number(99);
+    main->editor_session().configuration().analog(3)->set_number(99);
     clear_caption();
     invoke(SAVE_COMMAND, KEY);
     EXPECT_EQ(dialog->requests.size(), 1u);
@@ -579,7 +581,7 @@ TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
     dialog->answers.push_back(other);
     invoke(SAVE_AS_COMMAND, BUTTON);
     EXPECT_EQ(remembered(), other);
-    main->configuration()->analog(3)->set_number(7);
+    main->editor_session().configuration().analog(3)->set_number(7);
     const auto before = chosen.loadFileAsString();
     invoke(SAVE_COMMAND, MENU);
     EXPECT_EQ(dialog->requests.size(), 3u);
@@ -598,7 +600,7 @@ TEST_F(Commands, AFailedSaveShowsTheFailureAndKeepsTheRememberedFile)
     dialog->answers.push_back(impossible);
     invoke(SAVE_AS_COMMAND, MENU);
     EXPECT_EQ(caption(), SAVE_FAILED);
-    EXPECT_EQ(main->remembered_file(), nullptr);
+    EXPECT_EQ(main->file_commands().remembered(), nullptr);
     const auto good = folder.getChildFile("good.zelta");
     dialog->answers.push_back(good);
     invoke(SAVE_COMMAND, KEY);
@@ -611,7 +613,7 @@ TEST_F(Commands, AFailedSaveShowsTheFailureAndKeepsTheRememberedFile)
     invoke(SAVE_AS_COMMAND, BUTTON);
     EXPECT_EQ(caption(), SAVE_FAILED);
     EXPECT_EQ(remembered(), good);
-    main->configuration()->digital(2)->set_number(64);
+    main->editor_session().configuration().digital(2)->set_number(64);
     invoke(SAVE_COMMAND, BUTTON);
     EXPECT_EQ(dialog->requests.size(), 3u);
     EXPECT_EQ(good.loadFileAsString(), text());
@@ -638,7 +640,7 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
     for (auto failure : {FULL_DISK, UNWRITABLE_FOLDER})
     {
         SCOPED_TRACE(failure);
-        main->configuration()->analog(1)->set_number(100 + (int)failure);
+        main->editor_session().configuration().analog(1)->set_number(100 + (int)failure);
         ASSERT_NE(text(), old_text);
         clear_caption();
         {
@@ -648,7 +650,7 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
                 full = std::make_unique<file_faults::SizeLimit>(512);
             else
                 locked = std::make_unique<file_faults::UnwritableFolder>(folder);
-            main->save(false);
+            main->file_commands().save(false);
         }
         EXPECT_EQ(caption(), SAVE_FAILED);
         EXPECT_EQ(file.loadFileAsString(), old_text);
@@ -658,7 +660,7 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
     }
 
     // The same writer replaces the file once writing works again.
-    main->save(false);
+    main->file_commands().save(false);
     EXPECT_EQ(caption(), FILE_SAVED);
     EXPECT_EQ(file.loadFileAsString(), text());
 }
@@ -939,7 +941,7 @@ TEST_F(Commands, OpeningAFileShowsItInTheOpenEditorsAndSendsNothing)
     EXPECT_EQ(field_text(led_editor, "NUMBER"), "13");
     pump(100);
     EXPECT_EQ(controller->received().size(), (size_t)requests(0x15)); // pings only
-    EXPECT_EQ(main->configuration()->digital(6)->number(), 12);
+    EXPECT_EQ(main->editor_session().configuration().digital(6)->number(), 12);
 
     // Switching to an analog control shows the file's value as well.
     main->panel_view()->select_analog(0);
@@ -952,7 +954,7 @@ TEST_F(Commands, AFileThatCannotBeOpenedChangesNothing)
     dialog->answers.push_back(remembered_before);
     invoke(SAVE_AS_COMMAND, MENU);
     ASSERT_EQ(remembered(), remembered_before);
-    main->configuration()->analog(2)->set_number(55);
+    main->editor_session().configuration().analog(2)->set_number(55);
     const auto model_before = text();
 
     const auto not_xml = folder.getChildFile("text.zelta");
@@ -1007,8 +1009,8 @@ TEST_F(Commands, AboutBoxShowsAboveThePromptWithTheFirmwareText)
 {
     Host host(*main, main->ideal_width(), main->ideal_height());
     main->setBounds(0, 0, main->ideal_width(), main->ideal_height());
-    auto& box = *main->about_component();
-    auto& about = *main->about_prompt();
+    auto& box = *main->about_box().box();
+    auto& about = *main->about_box().component();
     EXPECT_FALSE(about.isVisible());
     EXPECT_EQ(box.getWidth(), 319);
     EXPECT_EQ(box.getHeight(), 395);
@@ -1030,7 +1032,8 @@ TEST_F(Commands, AboutBoxShowsAboveThePromptWithTheFirmwareText)
     invoke(ABOUT_COMMAND, BUTTON);
     ASSERT_TRUE(about.isVisible());
     EXPECT_TRUE(prompt_shown());
-    EXPECT_GT(main->getIndexOfChildComponent(&about), main->getIndexOfChildComponent(main->connect_prompt()));
+    EXPECT_GT(main->getIndexOfChildComponent(&about),
+              main->getIndexOfChildComponent(main->connection_prompt().dialog()));
     EXPECT_EQ(about.getBounds(), main->getLocalBounds());
     EXPECT_TRUE(box.firmware_text().isEmpty());
     EXPECT_GT(blue_in(180), 0);
@@ -1046,7 +1049,7 @@ TEST_F(Commands, AboutBoxShowsAboveThePromptWithTheFirmwareText)
     // After a controller answered, its firmware text; it stays after it went.
     controller->set_firmware("ZELTA FW 2.7");
     ASSERT_TRUE(connect());
-    main->disconnect();
+    main->connection_prompt().disconnect();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
     invoke(ABOUT_COMMAND, MENU);
     ASSERT_TRUE(about.isVisible());
@@ -1111,7 +1114,7 @@ TEST(CommandWindow, MenuBarInTheWindowAndTheContentKeepsItsSize)
     auto scripted = std::make_unique<ScriptedDialog>();
     auto* dialog = scripted.get();
     dialog->answers.push_back({});
-    content->set_file_dialog(std::move(scripted));
+    content->file_commands().set_dialog(std::move(scripted));
     window.start();
     ASSERT_TRUE(pump_until([&window] { return window.isShowing(); }));
     auto* field = find<juce::TextEditor>(*panel->analog_editor(), "MIDI_CHANNEL");
@@ -1158,16 +1161,17 @@ protected:
         content = window->main_component();
         auto looping = std::make_unique<LoopingDialog>();
         dialog = looping.get();
-        content->set_file_dialog(std::move(looping));
+        content->file_commands().set_dialog(std::move(looping));
         window->start();
         ASSERT_TRUE(pump_until([this] { return window->isShowing(); }, PATIENCE_MS));
         ASSERT_TRUE(xdotool({"windowfocus", "--sync", window_id(*window)}));
 
         // Connected, with every setting read: the last LED, read last, is set apart.
         controller->set_current(Kind::LED, 23, {4, NOTE_BYTE, 99, 0, 0});
-        content->on_midi_connect(1, 1);
-        ASSERT_TRUE(
-            pump_until([this] { return content->configuration()->led(23)->number() == 99; }, PATIENCE_MS));
+        content->connection_prompt().on_midi_connect(1, 1);
+        ASSERT_TRUE(pump_until([this]
+                               { return content->editor_session().configuration().led(23)->number() == 99; },
+                               PATIENCE_MS));
         content->panel_view()->select_analog(3);
         field = find<juce::TextEditor>(*content->control_panel()->analog_editor(), "MIDI_CHANNEL");
         ASSERT_NE(field, nullptr);
@@ -1214,20 +1218,23 @@ TEST_F(EditorWindow, CommandKeysFromAFocusedFieldReachTheCommands)
     const Row rows[]{
         // Save to Device ends with its own reload, which checks the memory.
         {"ctrl+v",
-         [&] { return count(0x02) == 1 && count(0x03) == 1 && !content->memory_commit()->running(); }},
+         [&] {
+             return count(0x02) == 1 && count(0x03) == 1 &&
+                    !content->editor_session().memory_commit().running();
+         }},
         {"ctrl+r", [&] { return count(0x03) == 2; }},
         {"ctrl+f", [&] { return count(0x01) == 1; }},
         {"ctrl+o", [&] { return dialog->requests.size() == 1 && !dialog->requests.back().save; }},
         {"ctrl+s", [&] { return dialog->requests.size() == 2 && dialog->requests.back().save; }},
         {"ctrl+shift+s", [&] { return dialog->requests.size() == 3 && dialog->requests.back().save; }},
-        {"ctrl+d", [&] { return content->link()->state() == DISCONNECTED; }},
+        {"ctrl+d", [&] { return content->editor_session().link().state() == DISCONNECTED; }},
     };
     for (const auto& row : rows)
     {
         SCOPED_TRACE(row.keys);
         const auto before = field->getText();
         const auto settings_before = count(0x07);
-        const auto channel_before = content->configuration()->analog(3)->midi_channel();
+        const auto channel_before = content->editor_session().configuration().analog(3)->midi_channel();
         dialog->answers.push_back({});
         ASSERT_TRUE(field->hasKeyboardFocus(false));
         ASSERT_TRUE(xdotool({"key", row.keys}));
@@ -1236,7 +1243,7 @@ TEST_F(EditorWindow, CommandKeysFromAFocusedFieldReachTheCommands)
         {
             EXPECT_EQ(field->getText(), before);
             EXPECT_EQ(count(0x07), settings_before);
-            EXPECT_EQ(content->configuration()->analog(3)->midi_channel(), channel_before);
+            EXPECT_EQ(content->editor_session().configuration().analog(3)->midi_channel(), channel_before);
         }
     }
 }
@@ -1294,49 +1301,56 @@ TEST_F(EditorWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
 // and stays there.
 TEST_F(Commands, TryWithoutAZeltaWhileConnectedStaysWithTheEmulator)
 {
-    main->set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make_ports);
     ASSERT_TRUE(connect());
     invoke(DEMO_COMMAND, MENU);
     ASSERT_TRUE(pump_until(
         [this]
-        { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; },
+        {
+            return main->editor_session().link().state() == CONNECTED &&
+                   main->editor_session().synchroniser().pass() == SyncPass::NONE;
+        },
         30000));
-    EXPECT_TRUE(main->in_demo());
-    EXPECT_EQ(main->link()->state(), CONNECTED);
-    EXPECT_EQ(main->link()->inputs(), juce::StringArray(DemoController::NAME));
+    EXPECT_TRUE(main->connection_prompt().in_demo());
+    EXPECT_EQ(main->editor_session().link().state(), CONNECTED);
+    EXPECT_EQ(main->editor_session().link().inputs(), juce::StringArray(DemoController::NAME));
     EXPECT_EQ(caption(), "Connected! This is the ZELTA emulator built into the editor");
 }
 
 TEST_F(Commands, TryWithoutAZeltaConnectsToTheBuiltInEmulatorUntilDisconnected)
 {
-    main->set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make_ports);
     invoke(DEMO_COMMAND, MENU);
     ASSERT_TRUE(pump_until(
         [this]
-        { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; },
+        {
+            return main->editor_session().link().state() == CONNECTED &&
+                   main->editor_session().synchroniser().pass() == SyncPass::NONE;
+        },
         30000));
-    EXPECT_TRUE(main->in_demo());
+    EXPECT_TRUE(main->connection_prompt().in_demo());
     EXPECT_FALSE(prompt_shown());
     EXPECT_EQ(caption(), "Connected! This is the ZELTA emulator built into the editor");
-    EXPECT_EQ(main->link()->inputs(), juce::StringArray(DemoController::NAME));
-    EXPECT_EQ(main->synchroniser()->states().count(SettingSync::CONFIRMED), SettingId::COUNT);
-    main->about();
-    EXPECT_EQ(main->about_component()->firmware_text(), "1.4.2 (built-in emulator)");
-    main->on_about_closed();
+    EXPECT_EQ(main->editor_session().link().inputs(), juce::StringArray(DemoController::NAME));
+    EXPECT_EQ(main->editor_session().synchroniser().states().count(SettingSync::CONFIRMED), SettingId::COUNT);
+    main->about_box().show();
+    EXPECT_EQ(main->about_box().box()->firmware_text(), "1.4.2 (built-in emulator)");
+    main->about_box().close();
 
     // Every feature works against it: an edit is read back and confirmed.
-    main->configuration()->analog(3)->set_number(77);
+    main->editor_session().configuration().analog(3)->set_number(77);
     ASSERT_TRUE(pump_until(
         [this] {
-            return main->synchroniser()->state({SettingKind::ANALOG, 3}) == SettingSync::CONFIRMED;
+            return main->editor_session().synchroniser().state({SettingKind::ANALOG, 3}) ==
+                   SettingSync::CONFIRMED;
         },
         10000));
 
     // Disconnecting leaves it: the prompt lists the real ports again.
     invoke(DISCONNECT_COMMAND, MENU);
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, 10000));
-    EXPECT_FALSE(main->in_demo());
-    EXPECT_EQ(list(*main->port_chooser(), 0)->getItemText(1), "ZELTA");
+    EXPECT_FALSE(main->connection_prompt().in_demo());
+    EXPECT_EQ(list(*main->connection_prompt().port_chooser(), 0)->getItemText(1), "ZELTA");
     ASSERT_TRUE(connect());
     EXPECT_EQ(caption(), "Connected!");
 }

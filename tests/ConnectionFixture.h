@@ -84,19 +84,21 @@ public:
     // every setting has arrived.
     bool connect()
     {
-        main->on_midi_connect(1, 1);
-        return pump_until([this] { return main->link()->state() == CONNECTED && synced(); });
+        main->connection_prompt().on_midi_connect(1, 1);
+        return pump_until([this] { return main->editor_session().link().state() == CONNECTED && synced(); });
     }
 
     // Every record of the model holds what the controller holds.
     bool synced() const
     {
         for (int i = 0; i < Model::ANALOG_COUNT; ++i)
-            if (!matches(*main->configuration()->analog(i), controller->current(Kind::ANALOG, i)))
+            if (!matches(*main->editor_session().configuration().analog(i),
+                         controller->current(Kind::ANALOG, i)))
                 return false;
         for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
-            if (!matches(*main->configuration()->digital(i), controller->current(Kind::DIGITAL, i)) ||
-                !matches(*main->configuration()->led(i), controller->current(Kind::LED, i)))
+            if (!matches(*main->editor_session().configuration().digital(i),
+                         controller->current(Kind::DIGITAL, i)) ||
+                !matches(*main->editor_session().configuration().led(i), controller->current(Kind::LED, i)))
                 return false;
         return true;
     }
@@ -149,7 +151,7 @@ public:
         }
     }
 
-    bool prompt_shown() const { return main->connect_prompt()->isVisible(); }
+    bool prompt_shown() const { return main->connection_prompt().dialog()->isVisible(); }
     // The main component in a window of its own size, as the program shows it.
     std::unique_ptr<Host> show_window()
     {
@@ -163,7 +165,7 @@ public:
     void expect_model_in_range()
     {
         Model copy(nullptr);
-        EXPECT_TRUE(copy.read(main->configuration()->write()));
+        EXPECT_TRUE(copy.read(main->editor_session().configuration().write()));
     }
 
     int pings_received() const

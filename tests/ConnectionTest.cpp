@@ -6,30 +6,30 @@ TEST_F(Connection, StartsWithThePromptAndConnectingFillsTheModel)
 {
     // The prompt covers the window with the ports listed and the default pair chosen.
     EXPECT_TRUE(prompt_shown());
-    auto* inputs = list(*main->port_chooser(), 0);
+    auto* inputs = list(*main->connection_prompt().port_chooser(), 0);
     EXPECT_EQ(inputs->getNumItems(), 2);
     EXPECT_EQ(inputs->getItemText(1), "ZELTA");
     EXPECT_EQ(inputs->getSelectedItemIndex(), 0);
-    EXPECT_FALSE(main->ping_running());
+    EXPECT_FALSE(main->editor_session().keep_alive().running());
 
     ASSERT_TRUE(connect());
     EXPECT_FALSE(prompt_shown());
     EXPECT_EQ(main->panel_view()->caption(), "Connected!");
-    EXPECT_TRUE(main->ping_running());
-    EXPECT_EQ(main->configuration()->analog(5)->number(), 74);
-    EXPECT_EQ(main->configuration()->led(23)->number(), 99);
+    EXPECT_TRUE(main->editor_session().keep_alive().running());
+    EXPECT_EQ(main->editor_session().configuration().analog(5)->number(), 74);
+    EXPECT_EQ(main->editor_session().configuration().led(23)->number(), 99);
 
     // The pair already open: nothing is sent.
     pump(50);
     controller->clear_received();
-    main->on_midi_connect(1, 1);
+    main->connection_prompt().on_midi_connect(1, 1);
     pump(50);
     EXPECT_TRUE(controller->received().empty());
 
     // Refresh while connected keeps the open pair chosen.
-    main->on_midi_refresh();
+    main->connection_prompt().on_midi_refresh();
     EXPECT_EQ(inputs->getSelectedItemIndex(), 1);
-    EXPECT_EQ(list(*main->port_chooser(), 1)->getSelectedItemIndex(), 1);
+    EXPECT_EQ(list(*main->connection_prompt().port_chooser(), 1)->getSelectedItemIndex(), 1);
 }
 
 TEST_F(Connection, EditsReachTheControllerOnlyWhileConnected)
@@ -38,7 +38,7 @@ TEST_F(Connection, EditsReachTheControllerOnlyWhileConnected)
     pump(50);
     controller->clear_received();
 
-    auto* knob = main->configuration()->analog(5);
+    auto* knob = main->editor_session().configuration().analog(5);
     knob->set_number(20);
     knob->set_invert(0);
     ASSERT_EQ(controller->received().size(), 2u);
@@ -47,27 +47,31 @@ TEST_F(Connection, EditsReachTheControllerOnlyWhileConnected)
                                 0x0A, 0x1F, 0x1F, 0xF7}));
     EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 20);
 
-    main->disconnect();
-    EXPECT_FALSE(main->ping_running());
+    main->connection_prompt().disconnect();
+    EXPECT_FALSE(main->editor_session().keep_alive().running());
     EXPECT_TRUE(pump_until([this] { return prompt_shown(); }));
     controller->clear_received();
     knob->set_number(33);
     EXPECT_TRUE(controller->received().empty());
     EXPECT_EQ(knob->number(), 33);
-    EXPECT_EQ(main->synchroniser()->state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
+    EXPECT_EQ(main->editor_session().synchroniser().state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
 
     // The next connection keeps the change, marked as not on the controller, and
     // reads every other setting.
     controller->set_current(Kind::ANALOG, 6, {9, CC_BYTE, 50, 0, 127});
-    main->on_midi_connect(1, 1);
+    main->connection_prompt().on_midi_connect(1, 1);
     ASSERT_TRUE(pump_until(
         [this]
-        { return main->link()->state() == CONNECTED && main->synchroniser()->pass() == SyncPass::NONE; }));
+        {
+            return main->editor_session().link().state() == CONNECTED &&
+                   main->editor_session().synchroniser().pass() == SyncPass::NONE;
+        }));
     EXPECT_EQ(knob->number(), 33);
     EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 20);
-    EXPECT_EQ(main->configuration()->analog(6)->midi_channel(), 10);
-    EXPECT_EQ(main->synchroniser()->state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
-    EXPECT_EQ(main->synchroniser()->states().count(SettingSync::CONFIRMED), SettingId::COUNT - 1);
+    EXPECT_EQ(main->editor_session().configuration().analog(6)->midi_channel(), 10);
+    EXPECT_EQ(main->editor_session().synchroniser().state({SettingKind::ANALOG, 5}), SettingSync::UNSENT);
+    EXPECT_EQ(main->editor_session().synchroniser().states().count(SettingSync::CONFIRMED),
+              SettingId::COUNT - 1);
     EXPECT_EQ(main->panel_view()->caption(),
               "Connected! 1 setting you changed is not yet on your ZELTA: Device menu, Send to ZELTA");
 }
@@ -84,7 +88,7 @@ TEST_F(Connection, ThePictureShowsNothingLiveOnceTheLinkIsDown)
     controller->press_button(6);
     ASSERT_TRUE(pump_until([&] { return view->position(knob_5) == 1.0f && view->lit(button_7); }));
 
-    main->disconnect();
+    main->connection_prompt().disconnect();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
     EXPECT_FLOAT_EQ(view->position(knob_5), -1.0f);
     EXPECT_FALSE(view->lit(button_7));
@@ -96,7 +100,7 @@ TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)
     pump(50);
     controller->clear_received();
     Refreshes refreshes;
-    main->configuration()->digital(6)->set_listener(&refreshes);
+    main->editor_session().configuration().digital(6)->set_listener(&refreshes);
 
     MIDIDigital same;
     same.enabled = true;
@@ -122,12 +126,12 @@ TEST_F(Connection, ReportsChangeTheModelAndAreEchoedOnlyWhenTheyDiffer)
     // A disabled report sets only the enabled flag.
     MIDIDigital disabled;
     main->editor_session().on_set_digital(6, disabled);
-    const auto* button = main->configuration()->digital(6);
+    const auto* button = main->editor_session().configuration().digital(6);
     EXPECT_FALSE(button->enabled());
     EXPECT_EQ(button->midi_channel(), 16);
     EXPECT_EQ(button->number(), 40);
     EXPECT_EQ(button->on_value(), 100);
-    main->configuration()->digital(6)->set_listener(nullptr);
+    main->editor_session().configuration().digital(6)->set_listener(nullptr);
 }
 
 TEST_F(Connection, WatchdogDropsASilentControllerAtTheThirdTick)
@@ -137,41 +141,42 @@ TEST_F(Connection, WatchdogDropsASilentControllerAtTheThirdTick)
     controller->clear_received();
 
     // Answered pings keep the count at zero.
-    main->on_ping_timer();
-    EXPECT_TRUE(pump_until([this] { return main->missed() == 0 && pings_received() == 1; }));
+    main->editor_session().keep_alive().tick();
+    EXPECT_TRUE(pump_until(
+        [this] { return main->editor_session().keep_alive().missed() == 0 && pings_received() == 1; }));
 
     // Silent on the first tick, answering again on the second: the reply before the
     // third tick resets the count.
     controller->set_fault(Fault::SILENT);
-    main->on_ping_timer();
+    main->editor_session().keep_alive().tick();
     controller->set_fault(Fault::NONE);
-    main->on_ping_timer();
-    EXPECT_TRUE(pump_until([this] { return main->missed() == 0; }));
-    main->on_ping_timer();
-    EXPECT_EQ(main->link()->state(), CONNECTED);
+    main->editor_session().keep_alive().tick();
+    EXPECT_TRUE(pump_until([this] { return main->editor_session().keep_alive().missed() == 0; }));
+    main->editor_session().keep_alive().tick();
+    EXPECT_EQ(main->editor_session().link().state(), CONNECTED);
 
     // Two pings lost, then a settings reply: a controller that answers is alive.
-    ASSERT_TRUE(pump_until([this] { return main->missed() == 0; }));
+    ASSERT_TRUE(pump_until([this] { return main->editor_session().keep_alive().missed() == 0; }));
     controller->set_fault(Fault::SILENT);
-    main->on_ping_timer();
-    main->on_ping_timer();
+    main->editor_session().keep_alive().tick();
+    main->editor_session().keep_alive().tick();
     controller->set_fault(Fault::NONE);
-    main->link()->query_analog(3);
-    EXPECT_TRUE(pump_until([this] { return main->missed() == 0; }));
-    main->on_ping_timer();
-    EXPECT_EQ(main->link()->state(), CONNECTED);
+    main->editor_session().link().query_analog(3);
+    EXPECT_TRUE(pump_until([this] { return main->editor_session().keep_alive().missed() == 0; }));
+    main->editor_session().keep_alive().tick();
+    EXPECT_EQ(main->editor_session().link().state(), CONNECTED);
 
     // Silent for good: pings on the next two ticks, dropped on the third.
-    ASSERT_TRUE(pump_until([this] { return main->missed() == 0; }));
+    ASSERT_TRUE(pump_until([this] { return main->editor_session().keep_alive().missed() == 0; }));
     controller->set_fault(Fault::SILENT);
-    main->on_ping_timer();
-    main->on_ping_timer();
+    main->editor_session().keep_alive().tick();
+    main->editor_session().keep_alive().tick();
     controller->clear_received();
-    main->on_ping_timer();
+    main->editor_session().keep_alive().tick();
     EXPECT_EQ(pings_received(), 0);
-    EXPECT_FALSE(main->ping_running());
+    EXPECT_FALSE(main->editor_session().keep_alive().running());
     EXPECT_TRUE(pump_until([this] { return prompt_shown(); }));
-    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
 }
 
 TEST_F(Connection, SurvivesFaultyControllersAndConnectsAgain)
@@ -198,26 +203,26 @@ TEST_F(Connection, SurvivesFaultyControllersAndConnectsAgain)
     {
         SCOPED_TRACE(c.what);
         c.fault(*this);
-        main->on_midi_connect(1, 1);
+        main->connection_prompt().on_midi_connect(1, 1);
         pump(100);
         expect_model_in_range();
         for (int tick = 0; tick < 3; ++tick)
         {
-            main->on_ping_timer();
+            main->editor_session().keep_alive().tick();
             pump(50);
         }
         if (c.drops)
             EXPECT_TRUE(pump_until([this] { return prompt_shown(); }));
         else
-            EXPECT_EQ(main->link()->state(), CONNECTED);
+            EXPECT_EQ(main->editor_session().link().state(), CONNECTED);
         expect_model_in_range();
 
         controller->set_fault(Fault::NONE);
         controller->fall_silent_after(-1);
-        main->disconnect();
+        main->connection_prompt().disconnect();
         ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
         ASSERT_TRUE(connect());
-        main->disconnect();
+        main->connection_prompt().disconnect();
         ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
     }
 }
@@ -225,11 +230,11 @@ TEST_F(Connection, SurvivesFaultyControllersAndConnectsAgain)
 TEST_F(Connection, SurvivesVanishingPortsAndBadChoices)
 {
     // Ports that cannot be opened: nothing happens, the prompt stays.
-    main->on_midi_connect(7, 1);
-    main->on_midi_connect(-1, -1);
+    main->connection_prompt().on_midi_connect(7, 1);
+    main->connection_prompt().on_midi_connect(-1, -1);
     pump(50);
     EXPECT_TRUE(prompt_shown());
-    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
     EXPECT_TRUE(controller->received().empty());
 
     // Unplugged while connected: the watchdog drops it and the lists no longer
@@ -237,15 +242,15 @@ TEST_F(Connection, SurvivesVanishingPortsAndBadChoices)
     ASSERT_TRUE(connect());
     controller.reset();
     for (int tick = 0; tick < 3; ++tick)
-        main->on_ping_timer();
+        main->editor_session().keep_alive().tick();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }));
-    EXPECT_EQ(list(*main->port_chooser(), 0)->getNumItems(), 1);
-    main->on_midi_connect(1, 1);
-    EXPECT_EQ(main->link()->state(), DISCONNECTED);
+    EXPECT_EQ(list(*main->connection_prompt().port_chooser(), 0)->getNumItems(), 1);
+    main->connection_prompt().on_midi_connect(1, 1);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
 
     plug_in();
-    main->on_midi_refresh();
-    EXPECT_EQ(list(*main->port_chooser(), 0)->getNumItems(), 2);
+    main->connection_prompt().on_midi_refresh();
+    EXPECT_EQ(list(*main->connection_prompt().port_chooser(), 0)->getNumItems(), 2);
     ASSERT_TRUE(connect());
 }
 
@@ -253,11 +258,11 @@ TEST(ConnectionWithoutPorts, ConnectWithEmptyListsDoesNothing)
 {
     auto ports = std::make_shared<VirtualMIDIPorts>();
     MainComponent main(ports);
-    EXPECT_TRUE(main.connect_prompt()->isVisible());
-    EXPECT_EQ(list(*main.port_chooser(), 0)->getNumItems(), 0);
-    main.on_midi_connect(-1, -1);
-    main.on_midi_connect(0, 0);
+    EXPECT_TRUE(main.connection_prompt().dialog()->isVisible());
+    EXPECT_EQ(list(*main.connection_prompt().port_chooser(), 0)->getNumItems(), 0);
+    main.connection_prompt().on_midi_connect(-1, -1);
+    main.connection_prompt().on_midi_connect(0, 0);
     pump(50);
-    EXPECT_EQ(main.link()->state(), DISCONNECTED);
-    EXPECT_TRUE(main.connect_prompt()->isVisible());
+    EXPECT_EQ(main.editor_session().link().state(), DISCONNECTED);
+    EXPECT_TRUE(main.connection_prompt().dialog()->isVisible());
 }

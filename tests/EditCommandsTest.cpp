@@ -72,7 +72,7 @@ protected:
         return out;
     }
 
-    juce::String model_text() { return main->configuration()->write(); }
+    juce::String model_text() { return main->editor_session().configuration().write(); }
     const juce::String& caption() { return main->panel_view()->caption(); }
 };
 } // namespace
@@ -92,8 +92,8 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
         bool sent; // the step itself went to the controller
     };
     const Case cases[] = {
-        {"a field", [&] { main->configuration()->analog(5)->set_midi_channel(9); }, "Undo Knob 6 channel",
-         true},
+        {"a field", [&] { main->editor_session().configuration().analog(5)->set_midi_channel(9); },
+         "Undo Knob 6 channel", true},
         {"a paste",
          [&]
          {
@@ -103,9 +103,9 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
              command(PASTE_SETTINGS_COMMAND);
          },
          "Undo paste onto Knob 6", true},
-        {"a bulk numbering", [&] { main->number_group(ControlGroup::KNOBS, 40, 2); },
+        {"a bulk numbering", [&] { main->edit_commands().number_group(ControlGroup::KNOBS, 40, 2); },
          "Undo numbering of knobs", true},
-        {"a bulk channel", [&] { main->set_group_channel(ControlGroup::BUTTONS, 12); },
+        {"a bulk channel", [&] { main->edit_commands().set_group_channel(ControlGroup::BUTTONS, 12); },
          "Undo MIDI channel of buttons", true},
         {"a file opened",
          [&]
@@ -116,8 +116,8 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
              other.digital(3)->set_toggle(true);
              other.led(9)->set_number(100);
              ASSERT_TRUE(file.replaceWithText(other.write()));
-             main->set_file_dialog(std::make_unique<OneFile>(file));
-             main->load();
+             main->file_commands().set_dialog(std::make_unique<OneFile>(file));
+             main->file_commands().open();
          },
          "Undo open live.zelta", false},
     };
@@ -158,20 +158,22 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
         // would end the history.
         command(UNDO_COMMAND);
         ASSERT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
-        main->edit_history()->clear();
+        main->editor_session().history().clear();
     }
 }
 
 TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
 {
     ASSERT_TRUE(connect());
-    for (auto* pass : {+[](MainComponent& m) { m.load_all(); }, +[](MainComponent& m) { m.set_factory(); }})
+    for (auto* pass : {+[](MainComponent& m) { m.device_commands().load_all(); },
+                       +[](MainComponent& m) { m.device_commands().set_factory(); }})
     {
-        main->configuration()->analog(5)->set_number(33);
+        main->editor_session().configuration().analog(5)->set_number(33);
         EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo Knob 6 control ID");
         pass(*main);
-        EXPECT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE && synced(); },
-                               PATIENCE_MS));
+        EXPECT_TRUE(pump_until(
+            [this] { return main->editor_session().synchroniser().pass() == SyncPass::NONE && synced(); },
+            PATIENCE_MS));
         EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
         EXPECT_EQ(menu_text(REDO_COMMAND), "Redo (greyed)");
     }
@@ -196,16 +198,17 @@ TEST_F(Editing, ConflictsAreMarkedAndNamedWhileTheyLast)
     // The defaults the editor starts with put every control on one message:
     // no configuration of the user's, nothing marked.
     EXPECT_FALSE(main->panel_view()->conflicted(analog_control(5)));
-    EXPECT_FALSE(main->conflict_map().any());
+    EXPECT_FALSE(main->picture_marks().conflicts().any());
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(pump_until([this] { return main->synchroniser()->pass() == SyncPass::NONE; }, PATIENCE_MS));
-    auto* model = main->configuration();
+    ASSERT_TRUE(pump_until([this] { return main->editor_session().synchroniser().pass() == SyncPass::NONE; },
+                           PATIENCE_MS));
+    auto* model = &main->editor_session().configuration();
     const auto* knob_6 = analog_control(5);
     const auto* knob_5 = analog_control(6);
     const auto* button_3 = ControlList::get().find_digital(2);
     main->panel_view()->select_analog(5);
     auto* note = main->control_panel()->analog_editor();
-    EXPECT_FALSE(main->conflict_map().any());
+    EXPECT_FALSE(main->picture_marks().conflicts().any());
     EXPECT_EQ(note->note_text(), "");
 
     // Knob 5 takes knob 6's message, one field at a time.
@@ -231,7 +234,7 @@ TEST_F(Editing, ConflictsAreMarkedAndNamedWhileTheyLast)
     EXPECT_FALSE(main->panel_view()->conflicted(knob_6));
     EXPECT_FALSE(main->panel_view()->conflicted(button_3));
     EXPECT_EQ(note->note_text(), "");
-    EXPECT_FALSE(main->conflict_map().any());
+    EXPECT_FALSE(main->picture_marks().conflicts().any());
 }
 
 // The picture shows what the controller sends, and with Follow Hardware selects
@@ -266,7 +269,7 @@ TEST_F(Editing, ThePictureFollowsTheHardware)
     main->enable_auto_connect(std::make_unique<PortMemory>(settings));
     EXPECT_EQ(menu_text(FOLLOW_COMMAND), "Follow Hardware");
     command(FOLLOW_COMMAND);
-    EXPECT_TRUE(main->follows_hardware());
+    EXPECT_TRUE(main->live_picture().follows_hardware());
     EXPECT_TRUE(PortMemory(settings).follow_hardware());
     juce::ApplicationCommandInfo info(FOLLOW_COMMAND);
     main->getCommandInfo(FOLLOW_COMMAND, info);
@@ -316,12 +319,12 @@ TEST_F(Editing, ADisabledKnobLeavesItsMessageToTheButtonSendingIt)
     const auto* button_1 = ControlList::get().find_digital(0);
     ASSERT_EQ(knob_1->name(), "Knob 1");
     ASSERT_EQ(button_1->name(), "Button 1");
-    const auto* knob_record = main->configuration()->analog(3);
+    const auto* knob_record = main->editor_session().configuration().analog(3);
     ASSERT_FALSE(knob_record->enabled());
     ASSERT_EQ(knob_record->midi_channel(), 1);
     ASSERT_EQ(knob_record->mode(), CC);
     ASSERT_EQ(knob_record->number(), 1);
-    main->set_follow_hardware(true);
+    main->live_picture().set_follow_hardware(true);
     auto* view = main->panel_view();
     const auto* monitor_name = find<juce::Label>(*main->control_panel()->monitor_editor(), "");
     ASSERT_NE(monitor_name, nullptr);
@@ -353,7 +356,7 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
     auto* invert = find<SelectionBox>(*analog, "");
     ASSERT_NE(min_field, nullptr);
     ASSERT_NE(invert, nullptr);
-    auto* knob = main->configuration()->analog(KNOB);
+    auto* knob = main->editor_session().configuration().analog(KNOB);
     view->select_analog(SOURCE);
     command(COPY_SETTINGS_COMMAND);
 
@@ -408,9 +411,9 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
          [&]
          {
              command(BULK_EDIT_COMMAND);
-             EXPECT_TRUE(main->bulk_prompt()->isVisible());
+             EXPECT_TRUE(main->bulk_edits().component()->isVisible());
              EXPECT_FALSE(min_field->hasKeyboardFocus(false));
-             main->bulk_prompt()->setVisible(false);
+             main->bulk_edits().component()->setVisible(false);
          },
          {"n20 70-70", "n20 0-64", "n20 70-70"}},
         {"the paste command",
@@ -425,7 +428,7 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
         knob->set_max_value(64);
         knob->set_invert(0);
         ASSERT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
-        main->edit_history()->clear();
+        main->editor_session().history().clear();
 
         view->select_analog(KNOB);
         min_field->grabKeyboardFocus();
@@ -447,8 +450,8 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
             << "the controller does not hold " << state();
         for (const auto id : {UNDO_COMMAND, REDO_COMMAND})
         {
-            for (int n = 0; n < 8 && (id == UNDO_COMMAND ? main->edit_history()->can_undo()
-                                                         : main->edit_history()->can_redo());
+            for (int n = 0; n < 8 && (id == UNDO_COMMAND ? main->editor_session().history().can_undo()
+                                                         : main->editor_session().history().can_redo());
                  ++n)
             {
                 command(id);

@@ -1,10 +1,10 @@
-#include "session/EditTexts.h"
 #include "layout/ControlGroups.h"
 #include "model/BulkEdit.h"
 #include "model/ConflictMap.h"
 #include "model/EditHistory.h"
 #include "model/MessageOrigin.h"
 #include "model/SettingsClipboard.h"
+#include "session/EditTexts.h"
 
 #include <gtest/gtest.h>
 

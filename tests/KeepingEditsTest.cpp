@@ -21,7 +21,7 @@ const SettingId KNOB_6{SettingKind::ANALOG, 5};
 class KeepingEdits : public Connection
 {
 public:
-    Synchroniser& sync() { return *main->synchroniser(); }
+    Synchroniser& sync() { return main->editor_session().synchroniser(); }
     const juce::String& caption() { return main->panel_view()->caption(); }
     ControlMark mark(SettingId id)
     {
@@ -32,14 +32,15 @@ public:
 
     bool idle()
     {
-        return pump_until([this]
-                          { return main->link()->state() == CONNECTED && sync().pass() == SyncPass::NONE; },
-                          PATIENCE_MS);
+        return pump_until(
+            [this]
+            { return main->editor_session().link().state() == CONNECTED && sync().pass() == SyncPass::NONE; },
+            PATIENCE_MS);
     }
 
     bool connect_by_hand()
     {
-        main->on_midi_connect(1, 1);
+        main->connection_prompt().on_midi_connect(1, 1);
         return idle();
     }
 
@@ -66,13 +67,15 @@ public:
     void controller_settings(Model& into)
     {
         auto other = std::make_unique<MainComponent>(ports);
-        other->on_midi_connect(1, 1);
+        other->connection_prompt().on_midi_connect(1, 1);
         ASSERT_TRUE(pump_until(
-            [&] {
-                return other->link()->state() == CONNECTED && other->synchroniser()->pass() == SyncPass::NONE;
+            [&]
+            {
+                return other->editor_session().link().state() == CONNECTED &&
+                       other->editor_session().synchroniser().pass() == SyncPass::NONE;
             },
             PATIENCE_MS));
-        ASSERT_TRUE(into.read(other->configuration()->write()));
+        ASSERT_TRUE(into.read(other->editor_session().configuration().write()));
     }
 
     // Opens the configuration text through the File menu's Open, as the user does.
@@ -80,7 +83,7 @@ public:
     {
         const auto file = folder.getChildFile(name);
         ASSERT_TRUE(file.replaceWithText(text));
-        main->set_file_dialog(std::make_unique<OneFile>(file));
+        main->file_commands().set_dialog(std::make_unique<OneFile>(file));
         main->perform(juce::ApplicationCommandTarget::InvocationInfo(OPEN_COMMAND));
     }
 
@@ -118,7 +121,7 @@ TEST_F(KeepingEdits, AChangeTheControllerDidNotConfirmSurvivesTheReconnection)
          [](KeepingEdits& t)
          {
              t.pull_cable();
-             t.main->configuration()->analog(5)->set_number(3);
+             t.main->editor_session().configuration().analog(5)->set_number(3);
              // Unanswered, the change stays unsent rather than unknown.
              ASSERT_TRUE(
                  pump_until([&] { return t.sync().state(KNOB_6) != SettingSync::CHECKING; }, PATIENCE_MS));
@@ -130,12 +133,12 @@ TEST_F(KeepingEdits, AChangeTheControllerDidNotConfirmSurvivesTheReconnection)
          {
              t.pull_cable();
              ASSERT_TRUE(t.dropped());
-             t.main->configuration()->analog(5)->set_number(3);
+             t.main->editor_session().configuration().analog(5)->set_number(3);
              t.plug_back();
              ASSERT_TRUE(t.connect_by_hand());
              ASSERT_EQ(t.sync().state(KNOB_6), SettingSync::UNSENT);
              t.pull_cable();
-             t.main->send_all();
+             t.main->device_commands().send_all();
              ASSERT_EQ(t.sync().pass(), SyncPass::COMPARE);
              // The mark stays while the controller is read.
              EXPECT_EQ(t.mark(KNOB_6), ControlMark::UNSENT);
@@ -146,14 +149,14 @@ TEST_F(KeepingEdits, AChangeTheControllerDidNotConfirmSurvivesTheReconnection)
          {
              t.pull_cable();
              ASSERT_TRUE(t.dropped());
-             t.main->configuration()->analog(5)->set_number(3);
+             t.main->editor_session().configuration().analog(5)->set_number(3);
              t.plug_back();
              ASSERT_TRUE(t.connect_by_hand());
              t.controller->mute(Kind::ANALOG, 5);
-             t.main->send_all();
+             t.main->device_commands().send_all();
              ASSERT_TRUE(t.idle());
-             ASSERT_TRUE(t.main->send_prompt()->isVisible());
-             t.main->send_question()->on_answer(false);
+             ASSERT_TRUE(t.main->device_commands().dialog()->isVisible());
+             t.main->device_commands().question()->on_answer(false);
              EXPECT_EQ(t.sync().state(KNOB_6), SettingSync::UNSENT);
              t.pull_cable();
              ASSERT_TRUE(t.dropped());
@@ -174,11 +177,11 @@ TEST_F(KeepingEdits, AChangeTheControllerDidNotConfirmSurvivesTheReconnection)
 
         plug_back();
         ASSERT_TRUE(connect_by_hand());
-        EXPECT_EQ(main->configuration()->analog(5)->number(), 3);
+        EXPECT_EQ(main->editor_session().configuration().analog(5)->number(), 3);
         EXPECT_EQ(controller->current(Kind::ANALOG, 5).number, 74);
         EXPECT_EQ(sync().state(KNOB_6), SettingSync::UNSENT);
         EXPECT_EQ(mark(KNOB_6), ControlMark::UNSENT);
-        EXPECT_TRUE(main->edit_history()->can_undo());
+        EXPECT_TRUE(main->editor_session().history().can_undo());
         EXPECT_TRUE(caption().contains("1 setting you changed is not yet on your ZELTA")) << caption();
     }
 }
@@ -202,7 +205,7 @@ TEST_F(KeepingEdits, TheFirstConnectionSaysWhatItReplacedAndUndoBringsItBack)
     const Case cases[] = {
         {"nothing brought in", [](KeepingEdits&) {}, {}, nullptr},
         {"one field edited",
-         [](KeepingEdits& t) { t.main->configuration()->analog(5)->set_number(3); },
+         [](KeepingEdits& t) { t.main->editor_session().configuration().analog(5)->set_number(3); },
          {KNOB_6},
          "yours"},
         {"a file opened",
@@ -223,7 +226,7 @@ TEST_F(KeepingEdits, TheFirstConnectionSaysWhatItReplacedAndUndoBringsItBack)
         main = std::make_unique<MainComponent>(ports);
         c.bring_in(*this);
         Model before(nullptr);
-        ASSERT_TRUE(before.read(main->configuration()->write()));
+        ASSERT_TRUE(before.read(main->editor_session().configuration().write()));
         int differing = 0;
         for (const auto id : c.brought)
             differing += holds(before, id) ? 0 : 1;
@@ -233,22 +236,23 @@ TEST_F(KeepingEdits, TheFirstConnectionSaysWhatItReplacedAndUndoBringsItBack)
         if (c.source == nullptr)
         {
             EXPECT_EQ(caption(), "Connected!");
-            EXPECT_FALSE(main->edit_history()->can_undo());
+            EXPECT_FALSE(main->editor_session().history().can_undo());
             continue;
         }
         EXPECT_EQ(differing, c.brought.size() == 1 ? 1 : 12);
         EXPECT_EQ(caption(), "Connected! Your ZELTA's settings replaced " + juce::String(differing) + " of " +
                                  c.source + "; Undo brings them back");
-        ASSERT_TRUE(main->edit_history()->can_undo());
-        EXPECT_EQ(main->edit_history()->undo_name(), "connect");
+        ASSERT_TRUE(main->editor_session().history().can_undo());
+        EXPECT_EQ(main->editor_session().history().undo_name(), "connect");
 
         // One undo: the model holds what the user brought in, and so, once it is
         // sent and read back, does the controller.
-        ASSERT_TRUE(main->undo_step());
+        ASSERT_TRUE(main->edit_commands().undo());
         for (const auto id : c.brought)
-            EXPECT_TRUE(SettingValues::of(*main->configuration(), id) == SettingValues::of(before, id))
+            EXPECT_TRUE(SettingValues::of(main->editor_session().configuration(), id) ==
+                        SettingValues::of(before, id))
                 << "slot " << id.slot();
-        EXPECT_FALSE(main->edit_history()->can_undo());
+        EXPECT_FALSE(main->editor_session().history().can_undo());
         ASSERT_TRUE(pump_until(
             [this] { return synced() && sync().states().count(SettingSync::CONFIRMED) == SettingId::COUNT; },
             PATIENCE_MS));
@@ -260,8 +264,8 @@ TEST_F(KeepingEdits, TheFirstConnectionSaysWhatItReplacedAndUndoBringsItBack)
 TEST_F(KeepingEdits, NothingIsConfirmedWhileDisconnected)
 {
     ASSERT_TRUE(connect_by_hand());
-    const auto last_held = main->configuration()->write();
-    main->disconnect();
+    const auto last_held = main->editor_session().configuration().write();
+    main->connection_prompt().disconnect();
     ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, PATIENCE_MS));
     EXPECT_EQ(sync().states().count(SettingSync::CONFIRMED), 0);
 
@@ -307,9 +311,9 @@ TEST_F(KeepingEdits, ReplacingTheModelEndsASendUnderWay)
                            t.sync().states().count(SettingSync::UNSENT),
                        SettingId::COUNT);
          }},
-        {"Load from ZELTA", [](KeepingEdits& t) { t.main->load_all(); },
+        {"Load from ZELTA", [](KeepingEdits& t) { t.main->device_commands().load_all(); },
          [](KeepingEdits& t) { EXPECT_TRUE(t.synced()); }},
-        {"Reset to default", [](KeepingEdits& t) { t.main->set_factory(); },
+        {"Reset to default", [](KeepingEdits& t) { t.main->device_commands().set_factory(); },
          [](KeepingEdits& t) { EXPECT_TRUE(t.synced()); }},
     };
     for (const auto& c : cases)
@@ -326,9 +330,10 @@ TEST_F(KeepingEdits, ReplacingTheModelEndsASendUnderWay)
             mine.analog(i)->set_number(120 - i);
         open(mine.write(), "mine.zelta");
         controller->set_reply_delay(20.0);
-        main->send_all();
-        ASSERT_TRUE(pump_until([this] { return main->send_prompt()->isVisible(); }, PATIENCE_MS));
-        main->send_question()->on_answer(true);
+        main->device_commands().send_all();
+        ASSERT_TRUE(
+            pump_until([this] { return main->device_commands().dialog()->isVisible(); }, PATIENCE_MS));
+        main->device_commands().question()->on_answer(true);
         ASSERT_TRUE(pump_until([this] { return sync().pass() == SyncPass::SEND && sync().done() >= 3; },
                                PATIENCE_MS));
 

@@ -43,7 +43,9 @@ protected:
         host = show_window();
         ASSERT_TRUE(connect());
         ASSERT_TRUE(pump_until(
-            [this] { return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE; }, 120000));
+            [this]
+            { return !prompt_shown() && main->editor_session().synchroniser().pass() == SyncPass::NONE; },
+            120000));
         // A key reaching the window puts the focus on the picture.
         main->take_focus_from_window();
         ASSERT_TRUE(main->panel_view()->hasKeyboardFocus(false));
@@ -111,7 +113,7 @@ TEST_F(Keyboard, ArrowsSelectReturnEntersAndEscapeComesBack)
     // Knob 6 holds the range 10 to 90 on the controller: a minimum typed past the
     // maximum is held back...
     type(*minimum, "95");
-    auto* knob = main->configuration()->analog(5);
+    auto* knob = main->editor_session().configuration().analog(5);
     EXPECT_EQ(knob->min_value(), 9);
     EXPECT_EQ(knob->max_value(), 90);
     // ...and settled when Escape leaves the field: both ends meet.
@@ -192,32 +194,32 @@ TEST_F(Keyboard, TheFocusRingShowsOnlyForTheKeyboard)
 TEST_F(Keyboard, DialogsKeepTheKeyboardAndTakeEscape)
 {
     controller->set_current(Kind::ANALOG, 9, {3, connection_test::CC_BYTE, 33, 0, 127});
-    main->send_all();
-    ASSERT_TRUE(pump_until([this] { return main->send_prompt()->isVisible(); }, 120000));
-    ASSERT_TRUE(main->send_prompt()->hasKeyboardFocus(true));
+    main->device_commands().send_all();
+    ASSERT_TRUE(pump_until([this] { return main->device_commands().dialog()->isVisible(); }, 120000));
+    ASSERT_TRUE(main->device_commands().dialog()->hasKeyboardFocus(true));
     const auto first = focused();
     const auto second = focus_after(*main, juce::KeyPress::tabKey);
     EXPECT_NE(first, second);
     EXPECT_EQ(focus_after(*main, juce::KeyPress::tabKey), first);
     key(*main, juce::KeyPress::escapeKey);
-    EXPECT_FALSE(main->send_prompt()->isVisible());
+    EXPECT_FALSE(main->device_commands().dialog()->isVisible());
     // Nothing was sent: the controller keeps its own.
     EXPECT_EQ(controller->current(Kind::ANALOG, 9).number, 33);
     // The focus is back on the window's picture.
     EXPECT_TRUE(pump_until([this] { return main->panel_view()->hasKeyboardFocus(false); }));
 
     // The about box closes with Return.
-    main->about();
-    ASSERT_TRUE(main->about_prompt()->isVisible());
-    EXPECT_TRUE(main->about_component()->hasKeyboardFocus(false));
+    main->about_box().show();
+    ASSERT_TRUE(main->about_box().component()->isVisible());
+    EXPECT_TRUE(main->about_box().box()->hasKeyboardFocus(false));
     key(*main, juce::KeyPress::returnKey);
-    EXPECT_FALSE(main->about_prompt()->isVisible());
+    EXPECT_FALSE(main->about_box().component()->isVisible());
 
     // The bulk edits' dialog closes with Escape from its choice of controls too.
-    main->bulk_edit();
-    ASSERT_TRUE(main->bulk_prompt()->isVisible());
+    main->bulk_edits().show();
+    ASSERT_TRUE(main->bulk_edits().component()->isVisible());
     key(*main, juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier);
-    EXPECT_TRUE(main->bulk_prompt()->hasKeyboardFocus(true));
+    EXPECT_TRUE(main->bulk_edits().component()->hasKeyboardFocus(true));
     key(*main, juce::KeyPress::escapeKey);
-    EXPECT_FALSE(main->bulk_prompt()->isVisible());
+    EXPECT_FALSE(main->bulk_edits().component()->isVisible());
 }

@@ -19,12 +19,12 @@ TEST(MainWindow, FixedContentAreaWithTheDarkBackground)
     EXPECT_EQ(window.getContentComponent(), content);
 
     // At start the connect prompt covers the whole window.
-    EXPECT_TRUE(content->connect_prompt()->isVisible());
-    EXPECT_EQ(content->connect_prompt()->getBounds(), content->getLocalBounds());
+    EXPECT_TRUE(content->connection_prompt().dialog()->isVisible());
+    EXPECT_EQ(content->connection_prompt().dialog()->getBounds(), content->getLocalBounds());
 
     // Beneath it, the panel picture at (6, 6) and the control panel below, in a
     // dark margin.
-    content->connect_prompt()->setVisible(false);
+    content->connection_prompt().dialog()->setVisible(false);
     auto* editor = content->panel_view();
     EXPECT_EQ(editor->getBounds(), juce::Rectangle<int>(6, 6, 1100, 438));
     EXPECT_EQ(editor->getParentComponent(), content);
@@ -44,7 +44,7 @@ TEST(MainWindow, FixedContentAreaWithTheDarkBackground)
 TEST(MainComponent, OwnsAModelThatReportsToIt)
 {
     MainComponent component;
-    auto* model = component.configuration();
+    auto* model = &component.editor_session().configuration();
     ASSERT_NE(model, nullptr);
     EXPECT_EQ(model->analog(34)->index(), 34);
     EXPECT_EQ(model->led(23)->index(), 23);
@@ -61,8 +61,8 @@ TEST(MainComponent, CaptionShowsThenFades)
 {
     MainComponent component;
     auto* editor = component.panel_view();
-    component.set_caption("Saved!");
-    EXPECT_TRUE(component.caption_running());
+    component.status_caption().show("Saved!");
+    EXPECT_TRUE(component.status_caption().running());
     EXPECT_EQ(editor->caption(), "Saved!");
     EXPECT_EQ(editor->caption_alpha(), 1.0f);
 
@@ -71,46 +71,46 @@ TEST(MainComponent, CaptionShowsThenFades)
                            1, 1, 1, 1, 1, 1, 6 / 7.0f, 5 / 7.0f, 4 / 7.0f, 3 / 7.0f, 2 / 7.0f, 1 / 7.0f, 0};
     for (int tick = 1; tick <= 27; ++tick)
     {
-        component.on_caption_timer();
+        component.status_caption().tick();
         EXPECT_NEAR(editor->caption_alpha(), expected[tick - 1], 1e-6) << tick;
         EXPECT_EQ(editor->caption(), "Saved!") << tick;
-        EXPECT_TRUE(component.caption_running()) << tick;
+        EXPECT_TRUE(component.status_caption().running()) << tick;
     }
-    component.on_caption_timer(); // tick 28 clears it
+    component.status_caption().tick(); // tick 28 clears it
     EXPECT_TRUE(editor->caption().isEmpty());
     EXPECT_EQ(editor->caption_alpha(), 0.0f);
-    EXPECT_FALSE(component.caption_running());
+    EXPECT_FALSE(component.status_caption().running());
 }
 
 TEST(MainComponent, NewCaptionRestartsAtFullOpacity)
 {
     MainComponent component;
     auto* editor = component.panel_view();
-    component.set_caption("Saved!");
+    component.status_caption().show("Saved!");
     for (int tick = 0; tick < 24; ++tick)
-        component.on_caption_timer();
+        component.status_caption().tick();
     ASSERT_LT(editor->caption_alpha(), 1.0f);
 
-    component.set_caption("Connected!");
+    component.status_caption().show("Connected!");
     EXPECT_EQ(editor->caption(), "Connected!");
     EXPECT_EQ(editor->caption_alpha(), 1.0f);
     for (int tick = 0; tick < 20; ++tick)
-        component.on_caption_timer();
+        component.status_caption().tick();
     EXPECT_EQ(editor->caption_alpha(), 1.0f);
     for (int tick = 0; tick < 8; ++tick)
-        component.on_caption_timer();
-    EXPECT_FALSE(component.caption_running());
+        component.status_caption().tick();
+    EXPECT_FALSE(component.status_caption().running());
 }
 
 TEST(MainComponent, CaptionTimerRunsOnTheMessageLoop)
 {
     MainComponent component;
-    component.set_caption("Connected!");
+    component.status_caption().show("Connected!");
     // 2.8 seconds of real ticks clear the caption and stop the timer.
     const auto deadline = juce::Time::getMillisecondCounter() + 6000;
-    while (component.caption_running() && juce::Time::getMillisecondCounter() < deadline)
+    while (component.status_caption().running() && juce::Time::getMillisecondCounter() < deadline)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
-    EXPECT_FALSE(component.caption_running());
+    EXPECT_FALSE(component.status_caption().running());
     EXPECT_TRUE(component.panel_view()->caption().isEmpty());
 }
 

@@ -61,9 +61,10 @@ testing::AssertionResult looks_as_before(juce::Component& window, const juce::St
 // Lets the caption's life run to its end at once.
 void end_caption(MainComponent& main)
 {
-    for (int n = 0; n < 100 && (main.caption_running() || main.panel_view()->caption().isNotEmpty()); ++n)
+    for (int n = 0; n < 100 && (main.status_caption().running() || main.panel_view()->caption().isNotEmpty());
+         ++n)
     {
-        main.on_caption_timer();
+        main.status_caption().tick();
         pump(1);
     }
 }
@@ -86,9 +87,10 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
     ASSERT_TRUE(connect());
     // The pass ends with a caption that fades.
     ASSERT_TRUE(pump_until(
-        [this] {
-            return !prompt_shown() && main->synchroniser()->pass() == SyncPass::NONE &&
-                   main->caption_running();
+        [this]
+        {
+            return !prompt_shown() && main->editor_session().synchroniser().pass() == SyncPass::NONE &&
+                   main->status_caption().running();
         },
         120000));
     end_caption(*main);
@@ -108,7 +110,7 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
     ASSERT_TRUE(pump_until(
         [this, knob]
         {
-            return main->configuration()->analog(5)->max_value() == 64 &&
+            return main->editor_session().configuration().analog(5)->max_value() == 64 &&
                    main->panel_view()->mark(knob) == ControlMark::NONE &&
                    controller->current(Kind::ANALOG, 5).channel == 11;
         },

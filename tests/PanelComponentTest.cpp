@@ -45,7 +45,7 @@ TEST(PanelComponent, SelectingOnThePictureOpensTheMatchingEditor)
     main.setSize(1112, 626);
     Host host(main, 1112, 626);
     auto* panel = main.control_panel();
-    auto* model = main.configuration();
+    auto* model = &main.editor_session().configuration();
 
     // At start the first analog control is open.
     EXPECT_TRUE(panel->analog_section()->isVisible());
@@ -55,7 +55,7 @@ TEST(PanelComponent, SelectingOnThePictureOpensTheMatchingEditor)
     // While the connect prompt covers the window, clicks do not reach the picture.
     click_at(main, {700 + 6, 120 + 6}); // "Button 7"
     EXPECT_TRUE(panel->analog_section()->isVisible());
-    main.connect_prompt()->setVisible(false);
+    main.connection_prompt().dialog()->setVisible(false);
 
     // "Button 7" on the picture: the button and the LED under it.
     click_at(main, {700 + 6, 120 + 6});
@@ -80,7 +80,7 @@ TEST(PanelComponent, IncomingMessagesReachTheMonitorUnderTheControlsName)
 {
     MainComponent main;
     auto* panel = main.control_panel();
-    auto* model = main.configuration();
+    auto* model = &main.editor_session().configuration();
     model->analog(5)->set_number(20);  // "Knob 6"
     model->digital(3)->set_mode(NOTE); // "Button 4"
     model->digital(3)->set_number(36);
@@ -91,25 +91,25 @@ TEST(PanelComponent, IncomingMessagesReachTheMonitorUnderTheControlsName)
     const juce::StringArray empty{"", "MIDI CHANNEL", "", "MESSAGE TYPE", "", "CONTROL ID", "", "VALUE", ""};
     EXPECT_EQ(monitor_texts(*panel), empty);
 
-    main.on_note_off(1, 36, 0);
+    main.live_picture().on_note_off(1, 36, 0);
     EXPECT_EQ(monitor_texts(*panel), empty);
     EXPECT_TRUE(panel->monitor_editor()->activity());
     panel->set_activity(false);
 
     // Analog controls are tried first.
-    main.on_cc(1, 20, 64);
+    main.live_picture().on_cc(1, 20, 64);
     EXPECT_EQ(monitor_texts(*panel), juce::StringArray("KNOB 6", "MIDI CHANNEL", "1", "MESSAGE TYPE", "CC",
                                                        "CONTROL ID", "20", "VALUE", "64"));
     EXPECT_TRUE(panel->monitor_editor()->activity());
 
-    main.on_note_on(1, 36, 100);
+    main.live_picture().on_note_on(1, 36, 100);
     EXPECT_EQ(monitor_texts(*panel), juce::StringArray("BUTTON 4", "MIDI CHANNEL", "1", "MESSAGE TYPE",
                                                        "NOTE", "CONTROL ID", "36", "VALUE", "100"));
 
     // No match: the texts stay, the lamp still lights.
     panel->set_activity(false);
-    main.on_cc(2, 20, 64);
-    main.on_note_on(1, 36, 99);
+    main.live_picture().on_cc(2, 20, 64);
+    main.live_picture().on_note_on(1, 36, 99);
     EXPECT_EQ(monitor_texts(*panel)[0], "BUTTON 4");
     EXPECT_TRUE(panel->monitor_editor()->activity());
 }

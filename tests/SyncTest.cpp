@@ -1,9 +1,9 @@
 #include "ConnectionFixture.h"
 
-#include "session/DiffTexts.h"
-#include "session/SyncTexts.h"
 #include "device/ReplyTimes.h"
 #include "layout/ControlList.h"
+#include "session/DiffTexts.h"
+#include "session/SyncTexts.h"
 
 #include <functional>
 #include <map>
@@ -41,7 +41,7 @@ const Control* control_of(SettingId id)
 class Sync : public Connection
 {
 protected:
-    Synchroniser& sync() { return *main->synchroniser(); }
+    Synchroniser& sync() { return main->editor_session().synchroniser(); }
 
     // Runs the message loop until the running pass has ended, noting whether the
     // caption showed its progress on the way.
@@ -56,12 +56,12 @@ protected:
                     progress_seen = progress_seen || main->panel_view()->caption_fill() < 1.0f;
                     EXPECT_TRUE(caption.endsWith(" of 83")) << caption;
                 }
-                return main->link()->state() == CONNECTED && sync().pass() == SyncPass::NONE;
+                return main->editor_session().link().state() == CONNECTED && sync().pass() == SyncPass::NONE;
             },
             timeout_ms);
         if (!ended)
-            ADD_FAILURE() << "link state " << (int)main->link()->state() << ", pass " << (int)sync().pass()
-                          << ", " << sync().done() << " of 83 done, caption \""
+            ADD_FAILURE() << "link state " << (int)main->editor_session().link().state() << ", pass "
+                          << (int)sync().pass() << ", " << sync().done() << " of 83 done, caption \""
                           << main->panel_view()->caption() << "\"";
         return ended;
     }
@@ -70,25 +70,25 @@ protected:
     // one expected, and answered with Send; true once the sending has ended.
     bool send_and_confirm(const juce::String& question)
     {
-        main->send_all();
+        main->device_commands().send_all();
         if (!finish())
             return false;
-        EXPECT_TRUE(main->send_prompt()->isVisible());
-        EXPECT_EQ(main->send_question()->question(), question);
-        if (!main->send_prompt()->isVisible())
+        EXPECT_TRUE(main->device_commands().dialog()->isVisible());
+        EXPECT_EQ(main->device_commands().question()->question(), question);
+        if (!main->device_commands().dialog()->isVisible())
             return false;
-        main->send_question()->on_answer(true);
-        EXPECT_FALSE(main->send_prompt()->isVisible());
+        main->device_commands().question()->on_answer(true);
+        EXPECT_FALSE(main->device_commands().dialog()->isVisible());
         return finish();
     }
 
     bool connect_and_finish()
     {
-        main->on_midi_connect(1, 1);
+        main->connection_prompt().on_midi_connect(1, 1);
         return finish();
     }
 
-    bool holds_controllers(SettingId id) const { return holds(*main->configuration(), id); }
+    bool holds_controllers(SettingId id) const { return holds(main->editor_session().configuration(), id); }
 
     ControlMark mark(SettingId id) { return main->panel_view()->mark(control_of(id)); }
 
@@ -218,8 +218,8 @@ TEST_F(Sync, SettingsThatNeverAnswerAreMarkedAndNamed)
     // now, and its changed settings come in.
     controller->unmute_all();
     controller->mute(Kind::DIGITAL, 0);
-    main->configuration()->analog(10)->set_number(99);
-    main->load_all();
+    main->editor_session().configuration().analog(10)->set_number(99);
+    main->device_commands().load_all();
     ASSERT_TRUE(finish());
     EXPECT_EQ(main->panel_view()->caption(),
               "1 setting could not be read from your ZELTA: " + SyncTexts::name({SettingKind::DIGITAL, 0}));
@@ -253,7 +253,7 @@ TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)
 {
     ASSERT_TRUE(connect_and_finish());
     const SettingId knob{SettingKind::ANALOG, 5};
-    auto* record = main->configuration()->analog(5);
+    auto* record = main->editor_session().configuration().analog(5);
     controller->clear_received();
 
     // Taken: confirmed by the read-back, which waits for the quiet time.
@@ -294,10 +294,10 @@ TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)
     // stays marked as not yet on it.
     const SettingId button{SettingKind::DIGITAL, 6};
     controller->mute(Kind::DIGITAL, 6);
-    main->configuration()->digital(6)->set_number(50);
+    main->editor_session().configuration().digital(6)->set_number(50);
     ASSERT_TRUE(pump_until([&] { return sync().state(button) == SettingSync::UNSENT; }, 30000));
     EXPECT_EQ(mark(button), ControlMark::UNSENT);
-    EXPECT_EQ(main->configuration()->digital(6)->number(), 50);
+    EXPECT_EQ(main->editor_session().configuration().digital(6)->number(), 50);
     EXPECT_EQ(controller->current(Kind::DIGITAL, 6).number, 50);
 }
 
@@ -306,7 +306,7 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
     ASSERT_TRUE(connect_and_finish());
     // A configuration unlike the controller's, as opening a file makes it.
     Model file(nullptr);
-    ASSERT_TRUE(file.read(main->configuration()->write()));
+    ASSERT_TRUE(file.read(main->editor_session().configuration().write()));
     for (int i = 0; i < Model::ANALOG_COUNT; ++i)
         file.analog(i)->set_number((i * 7 + 3) % 128);
     for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
@@ -314,7 +314,7 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
         file.digital(i)->set_on_value(100 - i);
         file.led(i)->set_number(i + 40);
     }
-    ASSERT_TRUE(main->configuration()->read(file.write()));
+    ASSERT_TRUE(main->editor_session().configuration().read(file.write()));
     sync().on_model_replaced();
     EXPECT_EQ(sync().states().count(SettingSync::UNSENT), SettingId::COUNT);
     const int controller_led_before = controller->current(Kind::LED, 2).number;
@@ -337,13 +337,13 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
     EXPECT_EQ(main->panel_view()->caption(),
               "1 setting not confirmed by your ZELTA: " + SyncTexts::name(refused));
     EXPECT_EQ(sync().state(refused), SettingSync::UNSENT);
-    EXPECT_EQ(main->configuration()->led(2)->number(), 42);
+    EXPECT_EQ(main->editor_session().configuration().led(2)->number(), 42);
     EXPECT_EQ(mark({SettingKind::DIGITAL, 2}), ControlMark::UNSENT);
 
     // Without the fault every setting goes; only the refused one was different.
     controller->accept_all();
     ASSERT_TRUE(send_and_confirm("1 setting on 1 control will change"));
-    EXPECT_EQ(main->send_question()->shown(),
+    EXPECT_EQ(main->device_commands().question()->shown(),
               juce::StringArray(DiffTexts::name(refused) + ": control ID 42 in the editor, " +
                                 juce::String(controller_led_before) + " on your ZELTA"));
     EXPECT_EQ(main->panel_view()->caption(), "All 83 settings sent and confirmed");
@@ -351,9 +351,9 @@ TEST_F(Sync, SendToZeltaLeavesTheControllerHoldingTheModel)
 
     // Nothing differs: nothing is asked and nothing sent.
     controller->clear_received();
-    main->send_all();
+    main->device_commands().send_all();
     ASSERT_TRUE(finish());
-    EXPECT_FALSE(main->send_prompt()->isVisible());
+    EXPECT_FALSE(main->device_commands().dialog()->isVisible());
     EXPECT_EQ(main->panel_view()->caption(), "Your ZELTA already holds every setting; nothing was sent");
     for (const auto& m : controller->received())
     {
@@ -376,11 +376,11 @@ TEST_F(Sync, ASlowControllerIsSentEachSettingOnce)
     ASSERT_TRUE(connect_and_finish());
     ASSERT_TRUE(expect_confirmed_or_unknown().empty());
     Model file(nullptr);
-    ASSERT_TRUE(file.read(main->configuration()->write()));
+    ASSERT_TRUE(file.read(main->editor_session().configuration().write()));
     for (int i = 0; i < 4; ++i)
         file.analog(i)->set_number((file.analog(i)->number() + 1) % 128);
     file.led(10)->set_number((file.led(10)->number() + 1) % 128);
-    ASSERT_TRUE(main->configuration()->read(file.write()));
+    ASSERT_TRUE(main->editor_session().configuration().read(file.write()));
     sync().on_model_replaced();
 
     controller->clear_received();
@@ -414,7 +414,7 @@ TEST_F(Sync, AReplyToAnEarlierAskingIsWaitedForItsWholeRoundTrip)
     const std::vector<int> query{0xF0, 0x00, 0x21, 0x13, 0x01, 0x08, 0x05, 0xF7};
     controller->clear_received();
     controller->set_fault(Fault::LATE);
-    main->configuration()->analog(5)->set_number(20);
+    main->editor_session().configuration().analog(5)->set_number(20);
     std::vector<double> asked;
     ASSERT_TRUE(pump_until(
         [&]

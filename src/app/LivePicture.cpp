@@ -12,6 +12,12 @@ LivePicture::LivePicture(EditorSession& editor_session, EditorComponent& picture
     , caption(status_caption)
     , dialog_showing(std::move(dialog_up))
 {
+    session.add_listener(this);
+}
+
+LivePicture::~LivePicture()
+{
+    session.remove_listener(this);
 }
 
 void LivePicture::on_cc(int channel, int number, int value)

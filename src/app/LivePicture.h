@@ -14,18 +14,20 @@
 // every one, the picture shows where an analog control stands and which buttons
 // are lit, and with Follow Hardware the control moved is selected on the picture,
 // unless the user is typing into a field or a dialog is up.
-class LivePicture
+class LivePicture : public SessionListener
 {
 public:
-    // dialog_showing says whether a dialog covers the window.
+    // dialog_showing says whether a dialog covers the window. Hears the
+    // session's channel messages for as long as it lives.
     LivePicture(EditorSession& session, EditorComponent& picture, PanelComponent& panel,
                 StatusCaption& caption, std::function<bool()> dialog_showing);
+    ~LivePicture() override;
 
     // Channel messages from the controller; channels count from 1. Analog
     // controls are tried first, then a button's on value.
-    void on_cc(int channel, int number, int value);
-    void on_note_on(int channel, int number, int value);
-    void on_note_off(int channel, int number, int value);
+    void on_cc(int channel, int number, int value) override;
+    void on_note_on(int channel, int number, int value) override;
+    void on_note_off(int channel, int number, int value) override;
     // The link is down: nothing stands or is lit on the picture any more.
     void clear();
 

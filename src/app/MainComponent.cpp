@@ -53,7 +53,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addChildComponent(bulk_dialog->component());
     juce::Desktop::getInstance().addFocusChangeListener(this);
     session->add_listener(this);
-    connect();
+    connection->connect();
 }
 
 MainComponent::~MainComponent()
@@ -78,11 +78,6 @@ void MainComponent::resized()
     about_dialog->component()->setBounds(getLocalBounds());
     device->dialog()->setBounds(getLocalBounds());
     bulk_dialog->component()->setBounds(getLocalBounds());
-}
-
-void MainComponent::set_caption(const juce::String& text)
-{
-    status->show(text);
 }
 
 void MainComponent::on_select_analog(int id)
@@ -180,15 +175,15 @@ CommandTable MainComponent::make_commands()
     // In the order the commands are registered; the menus list them in this order.
     std::vector<CommandTable::Row> rows = {
         {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, "File", false, nullptr,
-         [this] { load(); }},
+         [this] { files->open(); }},
         {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, "File", false, nullptr,
-         [this] { save(false); }},
+         [this] { files->save(false); }},
         {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, "File",
-         false, nullptr, [this] { save(true); }},
+         false, nullptr, [this] { files->save(true); }},
         {ABOUT_COMMAND, "About", "About...", "File", 0, 0, "Help", false, "About ZELTA Editor",
-         [this] { about(); }},
+         [this] { about_dialog->show(); }},
         {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, "Device",
-         false, nullptr, [this] { disconnect(); }, connected},
+         false, nullptr, [this] { connection->disconnect(); }, connected},
         {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD,
          "Device", false, nullptr, [this] { device->save_all(); }, connected},
         {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
@@ -198,13 +193,14 @@ CommandTable MainComponent::make_commands()
         {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
          'E', CMD, "Device", false, nullptr, [this] { device->send_all(); }, connected},
         {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
-         0, 0, "Help", false, nullptr, [this] { try_demo(); }, [this] { return connection->has_demo(); }},
+         0, 0, "Help", false, nullptr, [this] { connection->try_demo(); },
+         [this] { return connection->has_demo(); }},
         // The menu says what an undo or redo would take back or do again.
         {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, "Edit", false, nullptr,
-         [this] { undo_step(); }, [&history] { return history.can_undo(); }, nullptr,
+         [this] { edits->undo(); }, [&history] { return history.can_undo(); }, nullptr,
          [&history] { return history.can_undo() ? history.undo_name() : juce::String(); }},
         {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, "Edit",
-         false, nullptr, [this] { redo_step(); }, [&history] { return history.can_redo(); }, nullptr,
+         false, nullptr, [this] { edits->redo(); }, [&history] { return history.can_redo(); }, nullptr,
          [&history] { return history.can_redo() ? history.redo_name() : juce::String(); }},
         {COPY_SETTINGS_COMMAND, "Copy Settings", "Copy the selected control's settings", "Edit", 'C',
          CMD | SHIFT, "Edit", true, nullptr, [this] { copy_settings(); }},
@@ -212,10 +208,10 @@ CommandTable MainComponent::make_commands()
          'V', CMD | SHIFT, "Edit", false, nullptr, [this] { paste_settings(); },
          [this] { return edits->can_paste(); }},
         {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit",
-         'B', CMD, "Edit", true, nullptr, [this] { bulk_edit(); }},
+         'B', CMD, "Edit", true, nullptr, [this] { bulk_dialog->show(); }},
         {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, "Edit",
-         false, nullptr, [this] { set_follow_hardware(!follows_hardware()); }, nullptr,
-         [this] { return follows_hardware(); }},
+         false, nullptr, [this] { live->set_follow_hardware(!live->follows_hardware()); }, nullptr,
+         [this] { return live->follows_hardware(); }},
     };
 #if JUCE_MAC
     // The about command is in the application's menu there.
@@ -258,31 +254,6 @@ bool MainComponent::perform(const InvocationInfo& info)
     // paste or a file comes after it.
     panel->settle_typing();
     return commands->perform(info.commandID);
-}
-
-void MainComponent::set_file_dialog(std::unique_ptr<FileDialog> dialog)
-{
-    files->set_dialog(std::move(dialog));
-}
-
-void MainComponent::load()
-{
-    files->open();
-}
-
-void MainComponent::save(bool as)
-{
-    files->save(as);
-}
-
-bool MainComponent::undo_step()
-{
-    return edits->undo();
-}
-
-bool MainComponent::redo_step()
-{
-    return edits->redo();
 }
 
 void MainComponent::copy_settings()

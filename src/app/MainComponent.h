@@ -47,19 +47,6 @@ public:
     // From now on the editor finds the controller by itself whenever the prompt
     // shows, remembering the pair of ports it answered on in memory.
     void enable_auto_connect(std::unique_ptr<PortMemory> memory);
-    AutoConnector* auto_connector() { return connection->auto_connector(); }
-
-    // Makes the ports of the controller emulator built into the program.
-    using DemoPorts = ConnectionPrompt::DemoPorts;
-    // With a built-in emulator, "Try Without a ZELTA" connects to it.
-    void set_demo(DemoPorts make_ports) { connection->set_demo(std::move(make_ports)); }
-    // Connects to the built-in emulator, leaving any controller; disconnecting
-    // leaves it, and the prompt lists the system's ports again.
-    void try_demo() { connection->try_demo(); }
-    bool in_demo() const { return connection->in_demo(); }
-
-    // Decodes the pictures now rather than at the first paint.
-    void prepare() { editor->prepare(); }
 
     // The size the window gives it: the panel picture with margins and the control
     // panel below.
@@ -77,33 +64,23 @@ public:
     Announcer& announcements() { return *announcer; }
     Narrator& narration() { return *narrator; }
 
-    // Shows text as the status caption: two seconds at full opacity, then a fade
-    // over 0.7 seconds; a new caption starts again at full opacity.
-    void set_caption(const juce::String& text);
-    // One 100 ms step of the caption's life.
-    void on_caption_timer() { status->tick(); }
-    bool caption_running() const { return status->running(); }
-
-    // Shows the connect prompt with the port lists read afresh and the open pair
-    // (or else the default pair) chosen.
-    void connect() { connection->connect(); }
-    // Stops the watchdog and closes the ports; the prompt comes back.
-    void disconnect() { connection->disconnect(); }
-    // One tick of the keep-alive watchdog: a ping on each of the first two ticks
-    // without a word from the controller (a ping or settings reply), and the link
-    // dropped on the third.
-    void on_ping_timer() { session->keep_alive().tick(); }
-    bool ping_running() const { return session->keep_alive().running(); }
-    int missed() const { return session->keep_alive().missed(); }
-
+    // The parts, each with its own commands and reports: the session (the link,
+    // the model, the synchroniser, the history, the keep-alive and the commit),
+    // the views, the status caption, the connection prompt (with the built-in
+    // emulator), the file, edit and device commands, the live picture, the
+    // marks, the about box and the bulk edits' dialog.
     EditorSession& editor_session() { return *session; }
-    MIDI* link() { return &session->link(); }
-    Model* configuration() { return &session->configuration(); }
-    Synchroniser* synchroniser() { return &session->synchroniser(); }
     EditorComponent* panel_view() { return editor.get(); }
     PanelComponent* control_panel() { return panel.get(); }
-    MIDIComponent* port_chooser() { return connection->port_chooser(); }
-    DialogComponent* connect_prompt() { return connection->dialog(); }
+    StatusCaption& status_caption() { return *status; }
+    ConnectionPrompt& connection_prompt() { return *connection; }
+    FileCommands& file_commands() { return *files; }
+    EditCommands& edit_commands() { return *edits; }
+    DeviceCommands& device_commands() { return *device; }
+    LivePicture& live_picture() { return *live; }
+    PictureMarks& picture_marks() { return *marks; }
+    AboutDialog& about_box() { return *about_dialog; }
+    BulkDialog& bulk_edits() { return *bulk_dialog; }
 
     // The menus: "File" and "Device", and where the menu bar is inside the window,
     // "Help" with the about command. Every item is a command item.
@@ -118,55 +95,11 @@ public:
     void getCommandInfo(juce::CommandID id, juce::ApplicationCommandInfo& info) override;
     bool perform(const InvocationInfo& info) override;
 
-    // Lets the user choose a configuration file and reads it into the model. The
-    // open editors show the new values; nothing is sent to the controller.
-    void load();
-    // Writes the model to the remembered file, or (with as, or when none is
-    // remembered) to a file the user chooses, which is then remembered. A failed
-    // write leaves the file as it was and says so in the caption.
-    void save(bool as);
-    // The Device menu (see DeviceCommands).
-    void save_all() { device->save_all(); }
-    MemoryCommit* memory_commit() { return &session->memory_commit(); }
-    void load_all() { device->load_all(); }
-    void set_factory() { device->set_factory(); }
-    void send_all() { device->send_all(); }
-    void send_now() { device->send_now(); }
-    ConfirmComponent* send_question() { return device->question(); }
-    DialogComponent* send_prompt() { return device->dialog(); }
-    // The Edit menu. Undo and redo take back or do again the user's last step
-    // through the model, so the controller receives the values while connected.
-    bool undo_step();
-    bool redo_step();
-    EditHistory* edit_history() { return &session->history(); }
-    // Copies the selected control's settings, name aside.
+    // The Edit menu's copy and paste, of the control selected on the picture:
+    // copies its settings, name aside, or pastes them onto it as one step,
+    // unless it is of the other kind (the caption says so).
     void copy_settings();
-    // Pastes them onto the selected control as one step, unless it is of the
-    // other kind (the caption says so).
     void paste_settings();
-    // Shows the bulk edits' dialog.
-    void bulk_edit() { bulk_dialog->show(); }
-    BulkEditor* bulk_editor() { return bulk_dialog->editor(); }
-    DialogComponent* bulk_prompt() { return bulk_dialog->component(); }
-    // Sets the channel of, or numbers, a group of controls as one step.
-    void set_group_channel(ControlGroup group, int channel) { edits->set_group_channel(group, channel); }
-    void number_group(ControlGroup group, int first, int step) { edits->number_group(group, first, step); }
-    // "Follow Hardware": a control moved on the controller is selected on the
-    // picture, unless the user is typing into a field or a dialog is up.
-    void set_follow_hardware(bool follow) { live->set_follow_hardware(follow); }
-    bool follows_hardware() const { return live->follows_hardware(); }
-    const ConflictMap& conflict_map() const { return marks->conflicts(); }
-
-    // Shows the about box, with the firmware text of the last controller, above
-    // everything else.
-    void about() { about_dialog->show(); }
-    void on_about_closed() { about_dialog->close(); }
-
-    // Replaces the platform's file dialog (tests answer it themselves).
-    void set_file_dialog(std::unique_ptr<FileDialog> dialog);
-    const juce::File* remembered_file() const { return files->remembered(); }
-    AboutComponent* about_component() { return about_dialog->box(); }
-    DialogComponent* about_prompt() { return about_dialog->component(); }
 
     // A control selected on the panel view opens its editor on the control panel.
     void on_select_analog(int id) override;
@@ -175,24 +108,6 @@ public:
     // The session's reports. The link's state shows as the prompt and the
     // caption.
     void on_link_state(MIDIState state) override;
-    // The monitor shows the messages that match a control's settings (analog
-    // controls first, then a button's on value) under the control's name, and every
-    // one lights its lamp. Channels count from 1.
-    void on_cc(int channel, int number, int value) override { live->on_cc(channel, number, value); }
-    void on_note_on(int channel, int number, int value) override { live->on_note_on(channel, number, value); }
-    void on_note_off(int channel, int number, int value) override
-    {
-        live->on_note_off(channel, number, value);
-    }
-
-    // What the port chooser's buttons do.
-    void on_midi_refresh() { connection->on_midi_refresh(); }
-    // Opens the chosen pair, unless it is the pair already open, and asks the
-    // controller for every setting at once.
-    void on_midi_connect(int input_index, int output_index)
-    {
-        connection->on_midi_connect(input_index, output_index);
-    }
 
 private:
     CommandTable make_commands();

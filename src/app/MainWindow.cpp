@@ -55,7 +55,7 @@ MainWindow::~MainWindow()
 void MainWindow::start()
 {
     setVisible(true);
-    content->prepare();
+    content->panel_view()->prepare();
 }
 
 void MainWindow::resized()

@@ -4,10 +4,10 @@
 
 // The program finds the controller by itself and remembers its ports in the
 // user's settings.
-ZELTAApp::ZELTAApp(MainComponent::DemoPorts demo) : ZELTAApp(std::make_shared<SystemMIDIPorts>())
+ZELTAApp::ZELTAApp(ConnectionPrompt::DemoPorts demo) : ZELTAApp(std::make_shared<SystemMIDIPorts>())
 {
     auto* main = window->main_component();
-    main->set_demo(std::move(demo));
+    main->connection_prompt().set_demo(std::move(demo));
     main->enable_auto_connect(std::make_unique<PortMemory>(PortMemory::user_settings_file()));
 }
 
@@ -29,7 +29,7 @@ void ZELTAApp::initialise(const juce::String& command_line)
 {
     window->start();
     if (juce::StringArray::fromTokens(command_line, true).contains("--demo"))
-        window->main_component()->try_demo();
+        window->main_component()->connection_prompt().try_demo();
 }
 
 void ZELTAApp::shutdown()

@@ -249,8 +249,8 @@ juce::String EndToEndHost::reply(const juce::String& command)
     auto shown = [main, panel]
     {
         juce::Array<Shown> out;
-        collect(*main->port_chooser(), "ports", false, out);
-        collect(*main->send_prompt(), "confirm", false, out);
+        collect(*main->connection_prompt().port_chooser(), "ports", false, out);
+        collect(*main->device_commands().dialog(), "confirm", false, out);
         collect(*panel->analog_editor(), "analog", true, out);
         collect(*panel->digital_editor(), "button", true, out);
         collect(*panel->led_editor(), "led", true, out);
@@ -349,21 +349,21 @@ juce::String EndToEndHost::reply(const juce::String& command)
         return focused->getTitle();
     }
     if (verb == "state")
-        return juce::String((int)main->link()->state());
+        return juce::String((int)main->editor_session().link().state());
     if (verb == "caption")
     {
         auto* view = main->panel_view();
         return view->caption() + "|" + juce::String(view->caption_alpha());
     }
     if (verb == "prompt")
-        return main->connect_prompt()->isVisible() ? "1" : "0";
+        return main->connection_prompt().dialog()->isVisible() ? "1" : "0";
     if (verb == "confirm")
     {
         // The question before sending, and its lines, while it shows.
-        if (!main->send_prompt()->isVisible())
+        if (!main->device_commands().dialog()->isVisible())
             return {};
-        auto lines = main->send_question()->shown();
-        lines.insert(0, main->send_question()->question());
+        auto lines = main->device_commands().question()->shown();
+        lines.insert(0, main->device_commands().question()->question());
         return lines.joinIntoString("\n");
     }
     if (verb == "about")
@@ -400,7 +400,7 @@ juce::String EndToEndHost::reply(const juce::String& command)
     if (verb == "connect")
     {
         // What CONNECT does with the two lists' choices, without the pointer.
-        main->on_midi_connect(words[1].getIntValue(), words[2].getIntValue());
+        main->connection_prompt().on_midi_connect(words[1].getIntValue(), words[2].getIntValue());
         return "ok";
     }
     if (verb == "captions")
@@ -435,7 +435,7 @@ juce::String EndToEndHost::reply(const juce::String& command)
     }
     if (verb == "model")
     {
-        auto* model = main->configuration();
+        auto* model = &main->editor_session().configuration();
         const int index = words[2].getIntValue();
         juce::XmlElement e("RECORD");
         if (words[1] == "digital")
@@ -510,9 +510,9 @@ juce::String EndToEndHost::reply(const juce::String& command)
     if (verb == "note")
         return main->control_panel()->analog_editor()->note_text();
     if (verb == "bulk")
-        return main->bulk_prompt()->isVisible() ? "1" : "0";
+        return main->bulk_edits().component()->isVisible() ? "1" : "0";
     if (verb == "follow")
-        return main->follows_hardware() ? "1" : "0";
+        return main->live_picture().follows_hardware() ? "1" : "0";
     if (verb == "unplug")
     {
         controller.reset();

@@ -145,7 +145,7 @@ TEST_F(WindowsProgram, ShowsTheLinuxFramesRunsTheAboutBoxFromItsMenuAndClosesCle
     ASSERT_GE(help, 0);
     ASSERT_EQ(bar->getNumChildComponents(), names.size());
     const auto help_item = bar->getChildComponent(help)->getBoundsInParent() + bar->getPosition();
-    reference.main_component()->about();
+    reference.main_component()->about_box().show();
     const auto about_frame = reference.createComponentSnapshot(reference.getLocalBounds());
 
     ASSERT_TRUE(program.start(juce::StringArray{"wine", ZELTA_WINDOWS_EDITOR}, 0));
