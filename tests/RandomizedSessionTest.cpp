@@ -29,6 +29,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <set>
@@ -726,6 +727,25 @@ TEST(Randomized, TheSequencesFoundKeepTheRules)
              bulk_channel(rig, 2, 0);
              misbehave(rig, 0, Loss::MESSAGE);
              bulk_channel(rig, 1, 200);
+         }},
+        // Send to ZELTA ends Save to Device, also while a message of the commit
+        // waits for its moment (a lost reply widened the pause): neither the
+        // commit nor the reload goes out after it.
+        {"Send to ZELTA while Save to Device waits to send its next message",
+         [](Rig& rig)
+         {
+             misbehave(rig, 0, Loss::REPLY);
+             edit(rig, 0, 2, 1000);
+             save_to_device(rig, 1);
+             const auto before = rig.controller->received().size();
+             send(rig, false, 1000);
+             const auto& log = rig.controller->received();
+             for (const auto& command : {SysEx::command(SysEx::COMMIT), SysEx::command(SysEx::RELOAD)})
+                 for (auto i = before; i < log.size(); ++i)
+                     if (log[i].getRawDataSize() == command.getRawDataSize() &&
+                         std::memcmp(log[i].getRawData(), command.getRawData(),
+                                     (size_t)command.getRawDataSize()) == 0)
+                         rig.first_broken = "Save to Device went on after Send to ZELTA began";
          }},
     };
     for (const auto& sequence : found)

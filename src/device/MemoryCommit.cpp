@@ -165,6 +165,12 @@ bool MemoryCommit::paced()
     return false;
 }
 
+void MemoryCommit::interrupt()
+{
+    if (running())
+        finish(CommitResult::Outcome::INTERRUPTED);
+}
+
 void MemoryCommit::finish(CommitResult::Outcome outcome)
 {
     timer->stop();

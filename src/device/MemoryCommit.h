@@ -71,6 +71,9 @@ public:
     // The model is about to be replaced: a running commit ends as STOPPED, and
     // nothing of the new model is sent or stored in its name.
     void stop();
+    // Another command takes over: a running commit ends as INTERRUPTED, whatever
+    // its stage, and does not go on after that command.
+    void interrupt();
 
 private:
     enum class Stage

@@ -50,16 +50,33 @@ void EditorSession::use_ports(std::shared_ptr<MIDIPorts> ports)
     midi->use_ports(std::move(ports));
 }
 
+Operations::Running EditorSession::operation() const
+{
+    return Operations::running(sync->pass(), memory->running());
+}
+
+Operations::Verdict EditorSession::begin(Operations::Begun begun)
+{
+    const auto verdict = Operations::decide(operation(), begun);
+    if (verdict == Operations::Verdict::ENDS_IT)
+        memory->interrupt();
+    return verdict;
+}
+
 bool EditorSession::replace_model(const juce::String& text, const juce::String& step_name)
 {
     if (!model->read(text))
         return false;
     // Whatever ran for the model before ends here: nothing of the new one goes
-    // to the controller, nor into its memory, in the old one's name.
+    // to the controller, nor into its memory, in the old one's name. A pass of
+    // the commit's own that ends with it is told in the commit's report, which
+    // says that the save did not finish.
     compare_after_connect = false;
-    // A pass of the commit's own that ends with it is told in the commit's report.
-    quiet_pass_end = memory->owns_pass();
-    memory->stop();
+    if (Operations::decide(operation(), Operations::Begun::OPEN_FILE) == Operations::Verdict::ENDS_IT)
+    {
+        quiet_pass_end = memory->owns_pass();
+        memory->stop();
+    }
     edits->replaced(step_name);
     sync->on_model_replaced();
     quiet_pass_end = false;
@@ -71,7 +88,7 @@ void EditorSession::compare()
     if (midi->state() != CONNECTED)
         return;
     // The connection's own read comes first: the comparison follows its end.
-    if (sync->pass() == SyncPass::CONNECT)
+    if (begin(Operations::Begun::SEND_TO_ZELTA) == Operations::Verdict::WAITS)
     {
         compare_after_connect = true;
         return;
@@ -96,11 +113,14 @@ void EditorSession::send_all()
 
 void EditorSession::commit()
 {
-    memory->start();
+    // It waits for the operation under way by itself.
+    if (begin(Operations::Begun::SAVE_TO_DEVICE) != Operations::Verdict::IGNORED)
+        memory->start();
 }
 
 void EditorSession::reload()
 {
+    begin(Operations::Begun::TAKE_CONTROLLERS);
     edits->clear();
     midi->load_all();
     sync->controller_changed();
@@ -110,6 +130,7 @@ void EditorSession::reload()
 
 void EditorSession::factory_reset()
 {
+    begin(Operations::Begun::TAKE_CONTROLLERS);
     edits->clear();
     midi->set_factory();
     sync->controller_changed();

@@ -9,6 +9,7 @@
 #include "model/EditHistory.h"
 #include "model/Model.h"
 #include "model/ModelOwner.h"
+#include "session/Operations.h"
 #include "session/SessionListener.h"
 
 #include <memory>
@@ -81,6 +82,9 @@ public:
     const KeepAlive& keep_alive() const { return *watchdog; }
     MemoryCommit& memory_commit() { return *memory; }
     Clock& clock() { return time; }
+    // The operation under way on the controller. One runs at a time: each
+    // command asks Operations what it does to the one under way.
+    Operations::Running operation() const;
     // Words heard from the controller (settings replies and pings) since the start.
     int words_heard() const { return heard; }
 
@@ -106,6 +110,9 @@ private:
     void on_sync_differs(SettingId id) override;
 
     void changed(SettingId id);
+    // What the command begun does to the operation under way; a memory commit
+    // it ends reports so.
+    Operations::Verdict begin(Operations::Begun begun);
     // The controller said something: it is there.
     void heard_from_controller();
 
