@@ -16,9 +16,6 @@ namespace
 constexpr double FIRST_GAP_MS = 10.0;
 constexpr double MAX_GAP_MS = 200.0;
 constexpr double SHRINK = 0.8;
-// A question unanswered for this long is taken as lost: no later answer is
-// matched to it.
-constexpr double QUESTION_LOST_MS = 4.0 * ReplyTimes::MAX_TIMEOUT_MS;
 
 // A reply as the settings message that would set it.
 juce::MidiMessage message_of(int index, const MIDIAnalog& s)
@@ -34,11 +31,6 @@ juce::MidiMessage message_of(int index, const MIDIDigital& s)
 juce::MidiMessage message_of(int index, const MIDILED& s)
 {
     return SysEx::led(index, s);
-}
-
-std::vector<juce::uint8> bytes_of(const juce::MidiMessage& message)
-{
-    return {message.getRawData(), message.getRawData() + message.getRawDataSize()};
 }
 
 ModelAnalog& record(Model& model, int index, const MIDIAnalog&)
@@ -75,11 +67,11 @@ void Synchroniser::on_connecting()
 {
     connecting_at = clock.now();
     burst_at = connecting_at;
-    record_questions(connecting_at);
+    ledger.asked_all(connecting_at);
     if (!been_connected && !first_started)
     {
         first_started = true;
-        first_versions = versions;
+        first_versions = ledger.all_versions();
     }
     // The queries go out with the handshake, and their answers may be handed over
     // before the link reports that it is up: the pass begins now. Before the
@@ -155,7 +147,7 @@ void Synchroniser::start_read(SyncPass pass, bool force)
     burst = true;
     // The queries went out just before.
     burst_at = clock.now();
-    record_questions(burst_at);
+    ledger.asked_all(burst_at);
     last_reply = burst_at;
     listener.on_sync_progress();
     step();
@@ -174,7 +166,7 @@ void Synchroniser::reset_read(SyncPass pass, bool force)
             unread[(size_t)slot] = true;
         }
         else if ((force &&
-                  (pass != SyncPass::CONNECT || versions[(size_t)slot] == first_versions[(size_t)slot])) ||
+                  (pass != SyncPass::CONNECT || ledger.version(id) == first_versions[(size_t)slot])) ||
                  sync.get(id) != SettingSync::UNSENT)
         {
             set_state(id, SettingSync::UNREAD);
@@ -273,7 +265,7 @@ void Synchroniser::on_edit(SettingId id)
         return;
     users[(size_t)id.slot()] = true;
     unread[(size_t)id.slot()] = false;
-    ++versions[(size_t)id.slot()];
+    ledger.user_changed(id);
     if (link.state() != CONNECTED)
     {
         // Changed while the link is down, or while the first connection waits
@@ -320,8 +312,7 @@ void Synchroniser::on_model_replaced()
     forced = false;
     // Every setting is now the configuration's, brought in by the user.
     users.fill(true);
-    for (auto& version : versions)
-        ++version;
+    ledger.all_user_changed();
     // Before any connection, the first one decides; from the first one's
     // handshake on, the configuration's values are the user's latest.
     if (!been_connected && !first_started)
@@ -364,17 +355,27 @@ void Synchroniser::on_report(SettingId id, const Settings& settings, Settings& k
 {
     const double now = clock.now();
     ++pass_replies;
-    const auto worth = answer(id, now, message_of(id.index, settings),
-                              ModelMessages::matches(settings, record(model, id.index, settings)));
-    if (worth == Answer::CURRENT)
+    const auto verdict = ledger.answer(id, now, message_of(id.index, settings),
+                                       ModelMessages::matches(settings, record(model, id.index, settings)));
+    const auto worth = verdict.answer;
+    if (worth == SettingLedger::Answer::CURRENT)
     {
         kept = settings;
         take_reply(id, settings);
         return;
     }
+    // Its round trip is known when it was asked alone; the setting's first
+    // question still out is the next to be answered.
+    if (verdict.asked_alone)
+        times.add(now - verdict.asked_at);
+    auto& waiting = unanswered[(size_t)id.slot()];
+    if (waiting.first > 0.0)
+        waiting.first = verdict.next_asked_at;
+    if (waiting.first <= 0.0)
+        waiting = {};
     if (burst)
         last_reply = now;
-    if (worth == Answer::USERS_CHANGED)
+    if (worth == SettingLedger::Answer::USERS_CHANGED)
     {
         kept = settings;
         compare_only(id, settings);
@@ -400,59 +401,7 @@ void Synchroniser::compare_only(SettingId id, const Settings& settings)
 bool Synchroniser::forced_for(SettingId id) const
 {
     return forced && running == SyncPass::CONNECT && !been_connected &&
-           versions[(size_t)id.slot()] == first_versions[(size_t)id.slot()];
-}
-
-void Synchroniser::record_question(SettingId id, double at, bool single)
-{
-    const auto slot = (size_t)id.slot();
-    questions[slot].push_back({++questions_asked, at, versions[slot], sent_count[slot], single});
-}
-
-void Synchroniser::forget_lost_before(SettingId answered)
-{
-    const auto& own = questions[(size_t)answered.slot()];
-    if (own.empty())
-        return;
-    const auto oldest = own.front().order;
-    for (auto& out : questions)
-        while (!out.empty() && out.front().order < oldest)
-            out.pop_front();
-}
-
-void Synchroniser::record_questions(double at)
-{
-    for (int slot = 0; slot < SettingId::COUNT; ++slot)
-        record_question(SettingId::from_slot(slot), at, false);
-}
-
-Synchroniser::Answer Synchroniser::answer(SettingId id, double now, const juce::MidiMessage& reported,
-                                          bool matches)
-{
-    const auto slot = (size_t)id.slot();
-    auto& out = questions[slot];
-    while (!out.empty() && now - out.front().at > QUESTION_LOST_MS)
-        out.pop_front();
-    forget_lost_before(id);
-    if (out.empty())
-        return Answer::CURRENT; // a report the controller sent by itself
-    const auto question = out.front();
-    out.pop_front();
-    if (question.version == versions[slot] && question.sent == sent_count[slot])
-        return Answer::CURRENT;
-    // Its round trip is known: it answers that question.
-    if (question.single)
-        times.add(now - question.at);
-    auto& waiting = unanswered[slot];
-    if (waiting.first > 0.0)
-        waiting.first = out.empty() ? 0.0 : out.front().at;
-    if (waiting.first <= 0.0)
-        waiting = {};
-    if (question.sent == sent_count[slot])
-        return Answer::USERS_CHANGED;
-    if (question.sent + 1 == sent_count[slot] && bytes_of(reported) == last_sent_bytes[slot])
-        return matches ? Answer::CURRENT : Answer::USERS_CHANGED;
-    return Answer::OUTDATED;
+           ledger.version(id) == first_versions[(size_t)id.slot()];
 }
 
 template<typename Settings>
@@ -694,18 +643,10 @@ void Synchroniser::send(SettingId id)
     }
     last_sent = clock.now();
     // What the controller holds is not known again until it answers; an echo of
-    // its own report is what it holds. A value other than the last one sent
-    // (an echo too) makes the answers to the questions before it outdated; the
-    // same one sent again does not (whichever arrived, the controller holds it).
-    const auto slot = (size_t)id.slot();
+    // its own report is what it holds. An echo is a value sent too.
     if (!is_applying)
-        image.known[slot] = false;
-    const auto bytes = bytes_of(message);
-    if (bytes != last_sent_bytes[slot])
-    {
-        last_sent_bytes[slot] = bytes;
-        ++sent_count[slot];
-    }
+        image.known[(size_t)id.slot()] = false;
+    ledger.sent(id, message);
 }
 
 void Synchroniser::query(SettingId id)
@@ -724,7 +665,7 @@ void Synchroniser::query(SettingId id)
     }
     const double now = clock.now();
     asked = true;
-    record_question(id, now, true);
+    ledger.asked(id, now, true);
     auto& out = unanswered[(size_t)id.slot()];
     if (out.first <= 0.0)
         out.first = now;
@@ -806,11 +747,10 @@ void Synchroniser::controller_changed()
 {
     // What it reported before holds no more, and nothing it confirmed is known
     // to be on it until it answers again.
+    ledger.controller_changed();
     image.known.fill(false);
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
-        ++sent_count[(size_t)slot];
-        last_sent_bytes[(size_t)slot].clear();
         const auto id = SettingId::from_slot(slot);
         if (sync.get(id) == SettingSync::CONFIRMED)
             set_state(id, SettingSync::UNREAD);
@@ -994,7 +934,7 @@ void Synchroniser::finish_pass(bool cut_short)
         // The first connection's read is whole: its record is told, naming the
         // values of the user's it replaced that the user has not changed since.
         for (const auto id : replaced)
-            if (versions[(size_t)id.slot()] == first_versions[(size_t)id.slot()])
+            if (ledger.version(id) == first_versions[(size_t)id.slot()])
                 result.replaced.push_back(id);
         replaced.clear();
         been_connected = true;

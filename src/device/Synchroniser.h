@@ -3,6 +3,7 @@
 #include "device/Clock.h"
 #include "device/MIDI.h"
 #include "device/ReplyTimes.h"
+#include "device/SettingLedger.h"
 #include "device/SyncListener.h"
 #include "model/Model.h"
 #include "model/SyncState.h"
@@ -141,39 +142,6 @@ private:
         std::array<bool, SettingId::COUNT> known{};
     };
 
-    // A question to the controller about one setting (a query), with when it
-    // went out and which of the model's values of the setting it was asked for.
-    struct Question
-    {
-        std::uint64_t order = 0; // counts every question to the controller, in the order sent
-        double at = 0.0;
-        std::uint32_t version = 0;
-        std::uint32_t sent = 0;
-        bool single = false; // asked alone, not among the queries sent all at once
-    };
-    void record_question(SettingId id, double at, bool single);
-    void record_questions(double at);
-    // The controller answers every question in the order asked, whatever the
-    // setting, or loses it: an answer about this setting answers a question no
-    // older than the setting's oldest one still out, so every question of
-    // another setting asked before that one and still unanswered was lost.
-    void forget_lost_before(SettingId answered);
-    // What an answer is worth: it answers the oldest of the setting's questions
-    // still out. The controller answers in order, but a question it lost is
-    // never answered, so the answer may be to a later one: where that changes
-    // what it proves, the value tells (one value sent since the question, and
-    // the answer is that value: the controller holds it now, whichever
-    // question it answers).
-    enum class Answer
-    {
-        CURRENT,       // nothing happened to the setting since the question
-        USERS_CHANGED, // the user changed it since, and nothing was sent: the
-                       // controller holds this now, but it cannot replace the change
-        OUTDATED       // a setting went to the controller since: it held this then
-    };
-    // reported: the reply as a settings message, to be compared with the last
-    // one sent; matches: whether it holds what the model holds.
-    Answer answer(SettingId id, double now, const juce::MidiMessage& reported, bool matches);
     // The controller holds this, and the model the user's value since the question.
     template<typename Settings>
     void compare_only(SettingId id, const Settings& settings);
@@ -272,15 +240,8 @@ private:
         double last = 0.0;
     };
     std::array<Asked, SettingId::COUNT> unanswered{};
-    // Each setting's questions to the connected controller not answered yet, in
-    // the order asked, and how many times the user has changed the setting (a
-    // question carries the count it was asked at).
-    std::array<std::deque<Question>, SettingId::COUNT> questions;
-    std::uint64_t questions_asked = 0;
-    std::array<std::uint32_t, SettingId::COUNT> versions{};
-    // How many settings messages of the user's values went out for each setting.
-    std::array<std::uint32_t, SettingId::COUNT> sent_count{};
-    std::array<std::vector<juce::uint8>, SettingId::COUNT> last_sent_bytes;
+    // What was asked and sent for each setting, and what its replies are worth.
+    SettingLedger ledger;
 
     double connecting_at = -1.0;
     bool been_connected = false;
