@@ -20,6 +20,7 @@
 #include "device/SysEx.h"
 #include "device/VirtualMIDIPorts.h"
 #include "model/BulkEdit.h"
+#include "model/SettingsClipboard.h"
 #include "session/EditorSession.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,12 @@
 #include <rapidcheck/gtest.h>
 #include <rapidcheck/state.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <set>
 #include <sstream>
 
 namespace
@@ -42,6 +43,14 @@ using Kind = ControllerEmulator::Kind;
 // The knobs whose channels the sequences edit: few, so that steps meet.
 constexpr int TRACKED = 4;
 using Channels = std::array<int, TRACKED>;
+// The settings of the tracked knobs, as the controller would be told them.
+using Knobs = std::array<MIDIAnalog, TRACKED>;
+
+std::string words(const MIDIAnalog& k)
+{
+    return "channel " + std::to_string(k.midi_channel) + ", range " + std::to_string(k.min_value) + " to " +
+           std::to_string(k.max_value);
+}
 // A generous ceiling for the ports to deliver what was sent: the machine may be
 // busy. The session's own waits are on the virtual clock.
 constexpr int PATIENCE_MS = 60000;
@@ -54,6 +63,8 @@ struct Listener : SessionListener
     {
         last_pass = result.pass;
         ++passes;
+        if (done)
+            done(result);
     }
     void on_committed(const CommitResult& result) override
     {
@@ -68,6 +79,7 @@ struct Listener : SessionListener
     SyncPass last_pass = SyncPass::NONE;
     int passes = 0;
     std::function<void(const CommitResult&)> committed;
+    std::function<void(const SyncResult&)> done;
     std::function<void()> disconnected;
 };
 
@@ -107,6 +119,15 @@ public:
                 in_demo = false;
                 session->use_ports(ports);
             }
+        };
+        // A read that ended whole has left nothing unread.
+        listener.done = [this](const SyncResult& result)
+        {
+            if (result.cut_short || result.pass == SyncPass::SEND || session->link().state() != CONNECTED)
+                return;
+            const int unread = session->synchroniser().states().count(SettingSync::UNREAD);
+            if (unread > 0)
+                false_claim += std::to_string(unread) + " settings unread after a read ended; ";
         };
         // Saved and checked: the controller's memory holds every setting of the model.
         listener.committed = [this](const CommitResult& result)
@@ -204,22 +225,25 @@ public:
         return done && done();
     }
 
-    Channels channels() const
+    Knobs knobs() const
     {
-        Channels c{};
+        Knobs k{};
         for (int i = 0; i < TRACKED; ++i)
-            c[(size_t)i] = session->configuration().analog(i)->midi_channel();
-        return c;
+            k[(size_t)i] = ModelMessages::message(*session->configuration().analog(i));
+        return k;
     }
-    // The user set these channels (an edit, a file): they are the user's now.
-    void users_change(const Channels& before)
+    bool had_before(const Knobs& k) const { return std::find(had.begin(), had.end(), k) != had.end(); }
+    // The user set these knobs (an edit, a paste, a file): they are the user's now.
+    void users_change(const Knobs& before)
     {
-        const auto now = channels();
-        had.insert(before);
+        const auto now = knobs();
+        if (!had_before(before))
+            had.push_back(before);
         for (int i = 0; i < TRACKED; ++i)
             if (now[(size_t)i] != before[(size_t)i])
                 users[(size_t)i] = now[(size_t)i];
-        had.insert(now);
+        if (!had_before(now))
+            had.push_back(now);
     }
 
     // A value of the user's the controller confirmed is on it: from now on the
@@ -243,10 +267,11 @@ public:
         std::ostringstream out;
         out << false_claim;
         const auto& model = session->configuration();
+        const auto now = knobs();
         for (int i = 0; i < TRACKED; ++i)
-            if (users[(size_t)i] && model.analog(i)->midi_channel() != *users[(size_t)i])
-                out << "Knob " << i << " holds channel " << model.analog(i)->midi_channel()
-                    << ", the user's is " << *users[(size_t)i] << "; ";
+            if (users[(size_t)i] && now[(size_t)i] != *users[(size_t)i])
+                out << "Knob " << i << " holds " << words(now[(size_t)i]) << ", the user's is "
+                    << words(*users[(size_t)i]) << "; ";
         const auto* connected_to = connected_controller();
         const bool connected = session->link().state() == CONNECTED && connected_to != nullptr;
         for (int slot = 0; slot < SettingId::COUNT; ++slot)
@@ -275,9 +300,9 @@ public:
     int leaving = 0;
     std::unique_ptr<EditorSession> session;
     Listener listener;
-    std::array<std::optional<int>, TRACKED> users{};
-    // Every state of the tracked channels the user had.
-    std::set<Channels> had;
+    std::array<std::optional<MIDIAnalog>, TRACKED> users{};
+    // Every state of the tracked knobs the user had.
+    std::vector<Knobs> had;
     // What a caption claimed that the controller contradicts.
     std::string false_claim;
     // A random sequence stops at the first broken rule; a fixed one notes it.
@@ -336,8 +361,35 @@ namespace steps
 {
 void edit(Rig& rig, int knob, int channel, int wait)
 {
-    const auto before = rig.channels();
+    const auto before = rig.knobs();
     rig.session->configuration().analog(knob)->set_midi_channel(channel);
+    rig.users_change(before);
+    settle(rig, wait);
+}
+
+// One end of a knob's range typed, perhaps past the other end.
+void edit_range(Rig& rig, int knob, bool low, int value, int wait)
+{
+    const auto before = rig.knobs();
+    auto& record = *rig.session->configuration().analog(knob);
+    if (low)
+        record.set_min_value(value);
+    else
+        record.set_max_value(value);
+    rig.users_change(before);
+    settle(rig, wait);
+}
+
+// Copy Settings of one knob, Paste Settings onto another, as one step to undo.
+void paste(Rig& rig, int from, int onto, int wait)
+{
+    const auto before = rig.knobs();
+    SettingsClipboard clipboard;
+    clipboard.copy(rig.session->configuration(), true, from);
+    auto& history = rig.session->history();
+    history.begin_step("paste");
+    clipboard.paste(rig.session->configuration(), true, onto);
+    history.end_step();
     rig.users_change(before);
     settle(rig, wait);
 }
@@ -345,7 +397,7 @@ void edit(Rig& rig, int knob, int channel, int wait)
 // The channel of every tracked knob at once, as one step to undo.
 void bulk_channel(Rig& rig, int channel, int wait)
 {
-    const auto before = rig.channels();
+    const auto before = rig.knobs();
     std::vector<SettingId> knobs;
     for (int i = 0; i < TRACKED; ++i)
         knobs.push_back({SettingKind::ANALOG, i});
@@ -359,15 +411,15 @@ void bulk_channel(Rig& rig, int channel, int wait)
 
 void undo_or_redo(Rig& rig, bool undo, int wait)
 {
-    const auto before = rig.channels();
+    const auto before = rig.knobs();
     auto& history = rig.session->history();
     if (undo ? history.undo() : history.redo())
     {
         // Back to a state the user had.
-        if (rig.had.count(rig.channels()) == 0 && rig.first_broken.empty())
+        if (!rig.had_before(rig.knobs()) && rig.first_broken.empty())
             rig.first_broken = "an undo or redo led to channels the user never had";
         if (rig.random)
-            RC_ASSERT(rig.had.count(rig.channels()) == 1u);
+            RC_ASSERT(rig.had_before(rig.knobs()));
         rig.users_change(before);
     }
     settle(rig, wait);
@@ -379,7 +431,7 @@ void open_file(Rig& rig, const Channels& file, int wait)
     RC_ASSERT(other.read(rig.session->configuration().write()));
     for (int i = 0; i < TRACKED; ++i)
         other.analog(i)->set_midi_channel(file[(size_t)i]);
-    const auto before = rig.channels();
+    const auto before = rig.knobs();
     RC_ASSERT(rig.session->replace_model(other.write(), "open live-set.zelta"));
     rig.users_change(before);
     settle(rig, wait);
@@ -526,6 +578,32 @@ struct Edit : Step
     }
 };
 
+struct EditRange : Step
+{
+    int knob = *rc::gen::inRange(0, TRACKED);
+    bool low = *rc::gen::arbitrary<bool>();
+    int value = *rc::gen::inRange(0, 128);
+    int wait = *rc::gen::inRange(0, 400);
+    void run(const World&, Rig& rig) const override { steps::edit_range(rig, knob, low, value, wait); }
+    void show(std::ostream& os) const override
+    {
+        os << "type " << value << " as Knob " << knob << "'s " << (low ? "low" : "high") << " end, then "
+           << wait << " ms";
+    }
+};
+
+struct Paste : Step
+{
+    int from = *rc::gen::inRange(0, TRACKED);
+    int onto = *rc::gen::inRange(0, TRACKED);
+    int wait = *rc::gen::inRange(0, 400);
+    void run(const World&, Rig& rig) const override { steps::paste(rig, from, onto, wait); }
+    void show(std::ostream& os) const override
+    {
+        os << "copy Knob " << from << ", paste onto Knob " << onto << ", then " << wait << " ms";
+    }
+};
+
 struct BulkChannel : Step
 {
     int channel = *rc::gen::inRange(1, 17);
@@ -658,12 +736,12 @@ RC_GTEST_PROP(Randomized, TheTwoRulesHoldWhateverOverlaps, ())
     ++tally.sequences;
     Rig rig;
     RC_ASSERT(steps::begin(rig));
-    rig.had.insert(rig.channels());
+    rig.had.push_back(rig.knobs());
     rc::state::check(
         World{}, rig,
-        rc::state::gen::execOneOfWithArgs<Edit, BulkChannel, UndoOrRedo, OpenFile, TakeTheControllers, Send,
-                                          SaveToDevice, Disconnect, Connect, TryWithout, PullTheCable, PlugIn,
-                                          Misbehave>());
+        rc::state::gen::execOneOfWithArgs<Edit, EditRange, Paste, BulkChannel, UndoOrRedo, OpenFile,
+                                          TakeTheControllers, Send, SaveToDevice, Disconnect, Connect,
+                                          TryWithout, PullTheCable, PlugIn, Misbehave>());
     steps::end(rig);
 }
 
@@ -754,7 +832,7 @@ TEST(Randomized, TheSequencesFoundKeepTheRules)
         Rig rig;
         rig.random = false;
         ASSERT_TRUE(begin(rig));
-        rig.had.insert(rig.channels());
+        rig.had.push_back(rig.knobs());
         sequence.steps(rig);
         end(rig);
         EXPECT_EQ(rig.first_broken, "");
