@@ -301,7 +301,7 @@ public:
     std::unique_ptr<EditorSession> session;
     Listener listener;
     std::array<std::optional<MIDIAnalog>, TRACKED> users{};
-    // Every state of the tracked knobs the user had.
+    // Every state of the tracked knobs the editor showed.
     std::vector<Knobs> had;
     // What a caption claimed that the controller contradicts.
     std::string false_claim;
@@ -340,6 +340,10 @@ void check(Rig& rig)
     if (rig.random)
         RC_ASSERT(broken == std::string());
     rig.release_confirmed();
+    // What the editor shows is a state the user had, for an undo to lead back to.
+    const auto shown = rig.knobs();
+    if (!rig.had_before(shown))
+        rig.had.push_back(shown);
 }
 
 // After each step: the clock runs a while, the rules hold throughout.
@@ -364,6 +368,17 @@ void edit(Rig& rig, int knob, int channel, int wait)
     const auto before = rig.knobs();
     rig.session->configuration().analog(knob)->set_midi_channel(channel);
     rig.users_change(before);
+    settle(rig, wait);
+}
+
+// A button's channel, or its LED's: checked by the second rule, as every setting is.
+void edit_button(Rig& rig, int button, bool led, int channel, int wait)
+{
+    auto& model = rig.session->configuration();
+    if (led)
+        model.led(button)->set_midi_channel(channel);
+    else
+        model.digital(button)->set_midi_channel(channel);
     settle(rig, wait);
 }
 
@@ -578,6 +593,20 @@ struct Edit : Step
     }
 };
 
+struct EditButton : Step
+{
+    int button = *rc::gen::inRange(0, TRACKED);
+    bool led = *rc::gen::arbitrary<bool>();
+    int channel = *rc::gen::inRange(1, 17);
+    int wait = *rc::gen::inRange(0, 400);
+    void run(const World&, Rig& rig) const override { steps::edit_button(rig, button, led, channel, wait); }
+    void show(std::ostream& os) const override
+    {
+        os << "edit " << (led ? "LED " : "Button ") << button << " to channel " << channel << ", then "
+           << wait << " ms";
+    }
+};
+
 struct EditRange : Step
 {
     int knob = *rc::gen::inRange(0, TRACKED);
@@ -739,9 +768,9 @@ RC_GTEST_PROP(Randomized, TheTwoRulesHoldWhateverOverlaps, ())
     rig.had.push_back(rig.knobs());
     rc::state::check(
         World{}, rig,
-        rc::state::gen::execOneOfWithArgs<Edit, EditRange, Paste, BulkChannel, UndoOrRedo, OpenFile,
-                                          TakeTheControllers, Send, SaveToDevice, Disconnect, Connect,
-                                          TryWithout, PullTheCable, PlugIn, Misbehave>());
+        rc::state::gen::execOneOfWithArgs<Edit, EditButton, EditRange, Paste, BulkChannel, UndoOrRedo,
+                                          OpenFile, TakeTheControllers, Send, SaveToDevice, Disconnect,
+                                          Connect, TryWithout, PullTheCable, PlugIn, Misbehave>());
     steps::end(rig);
 }
 
