@@ -835,6 +835,18 @@ TEST(Randomized, TheSequencesFoundKeepTheRules)
              misbehave(rig, 0, Loss::MESSAGE);
              bulk_channel(rig, 1, 200);
          }},
+        // An edit lost on its way to a controller slower than its replies so
+        // far: the late answer to the read-back asked before the edit went again
+        // tells what the controller held before it, and does not replace the
+        // edit.
+        {"an edit lost on its way to a controller turned slow",
+         [](Rig& rig)
+         {
+             misbehave(rig, 230, Loss::MESSAGE);
+             bulk_channel(rig, 2, 121);
+             edit_range(rig, 1, false, 0, 130);
+             paste(rig, 0, 0, 179);
+         }},
         // Send to ZELTA ends Save to Device, also while a message of the commit
         // waits for its moment (a lost reply widened the pause): neither the
         // commit nor the reload goes out after it.

@@ -72,7 +72,17 @@ TEST(SettingLedger, AReplyCountsForNoMoreThanTheQuestionItMayAnswer)
              l.sent(A, channel(A, 3));
          },
          true, 50.0, Answer::OUTDATED, true},
-        {"the same value sent again changes nothing",
+        // The first message was lost: the reply to the question asked before
+        // the second tells what the controller held before it.
+        {"sent, asked, the same value sent again, the reply holding another",
+         [](SettingLedger& l)
+         {
+             l.sent(A, channel(A, 9));
+             l.asked(A, 0.0, true);
+             l.sent(A, channel(A, 9));
+         },
+         false, 50.0, Answer::OUTDATED, true},
+        {"the same value sent again, the reply holding it",
          [](SettingLedger& l)
          {
              l.sent(A, channel(A, 3));

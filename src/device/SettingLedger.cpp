@@ -35,10 +35,11 @@ void SettingLedger::sent(SettingId id, const juce::MidiMessage& message)
 {
     const auto slot = (size_t)id.slot();
     auto bytes = bytes_of(message);
+    ++sent_count[slot];
     if (bytes == last_sent[slot])
         return;
     last_sent[slot] = std::move(bytes);
-    ++sent_count[slot];
+    same_since[slot] = sent_count[slot];
 }
 
 void SettingLedger::controller_changed()
@@ -47,6 +48,7 @@ void SettingLedger::controller_changed()
     {
         ++sent_count[(size_t)slot];
         last_sent[(size_t)slot].clear();
+        same_since[(size_t)slot] = sent_count[(size_t)slot];
     }
 }
 
@@ -78,11 +80,13 @@ SettingLedger::Verdict SettingLedger::answer(SettingId id, double now, const juc
     verdict.asked_at = question.at;
     verdict.asked_alone = question.alone;
     verdict.next_asked_at = out.empty() ? 0.0 : out.front().at;
-    if (question.version == versions[slot] && question.sent == sent_count[slot])
-        verdict.answer = Answer::CURRENT;
-    else if (question.sent == sent_count[slot])
-        verdict.answer = Answer::USERS_CHANGED;
-    else if (question.sent + 1 == sent_count[slot] && bytes_of(reported) == last_sent[slot])
+    // Every message since the question said what the reply says: the
+    // controller holds it now, whichever question the reply answers.
+    const bool all_since_say_it = same_since[slot] <= question.sent + 1 && !last_sent[slot].empty() &&
+                                  bytes_of(reported) == last_sent[slot];
+    if (question.sent == sent_count[slot])
+        verdict.answer = question.version == versions[slot] ? Answer::CURRENT : Answer::USERS_CHANGED;
+    else if (all_since_say_it)
         verdict.answer = matches ? Answer::CURRENT : Answer::USERS_CHANGED;
     else
         verdict.answer = Answer::OUTDATED;

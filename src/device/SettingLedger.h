@@ -55,18 +55,16 @@ public:
     // or for every setting in their order.
     void asked(SettingId id, double at, bool alone);
     void asked_all(double at);
-    // A settings message went out. A value other than the last one sent makes the
-    // answers to the questions before it outdated; the same one sent again does
-    // not (whichever arrived, the controller holds it).
+    // A settings message went out: the answers to the questions before it tell
+    // what the controller held then, unless they hold what every message since
+    // them said (the controller holds that now, whichever of them it lost).
     void sent(SettingId id, const juce::MidiMessage& message);
     // A command went out that changes what the controller holds (a reload from
     // its memory, its factory settings).
     void controller_changed();
 
     // A reply about the setting came, as the settings message that would set
-    // it; matches: the model holds what it says. One value sent since the
-    // question, and the reply being that value, the controller holds it now,
-    // whichever question it answers.
+    // it; matches: the model holds what it says.
     Verdict answer(SettingId id, double now, const juce::MidiMessage& reported, bool matches);
 
 private:
@@ -84,8 +82,11 @@ private:
     std::array<std::deque<Question>, SettingId::COUNT> questions;
     std::uint64_t questions_asked = 0;
     std::array<std::uint32_t, SettingId::COUNT> versions{};
-    // How many values went to the controller for each setting (a command that
-    // changes what it holds counts as one for every setting), and the last one.
+    // How many settings messages went to the controller for each setting (a
+    // command that changes what it holds counts as one of unknown value for
+    // every setting), the last one, and the count at which the messages began to
+    // say what it says.
     std::array<std::uint32_t, SettingId::COUNT> sent_count{};
     std::array<std::vector<juce::uint8>, SettingId::COUNT> last_sent;
+    std::array<std::uint32_t, SettingId::COUNT> same_since{};
 };
