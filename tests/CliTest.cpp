@@ -80,6 +80,7 @@ TEST(CliOptions, ReadsOneCommandAndItsOptions)
         {"--diff a.zelta", C::DIFF, ""},
         {"--list-ports", C::LIST_PORTS, ""},
         {"--help", C::HELP, ""},
+        {"--version", C::VERSION, ""},
         {"", C::NONE, "no command given"},
         {"--read", C::READ, "--read needs a file"},
         {"--read a.zelta --send b.zelta", C::SEND, "one command only"},
@@ -328,6 +329,35 @@ TEST_F(Cli, FailuresHaveTheirOwnStatusAndSayWhy)
         controller->unmute_all();
         controller->accept_all();
     }
+}
+
+// A command line not understood gets its reason and where the help is, not the
+// whole help; --help and --version print to standard output.
+TEST_F(Cli, AUsageErrorSaysWhatAndWhereTheHelpIs)
+{
+    struct Case
+    {
+        const char* arguments;
+        int status;
+        juce::String out;
+        juce::String err;
+    };
+    const juce::String hint = juce::String(CliOptions::HINT) + "\n";
+    const Case cases[] = {
+        {"", Status::USAGE, "", "zelta-cli: no command given\n" + hint},
+        {"--read", Status::USAGE, "", "zelta-cli: --read needs a file\n" + hint},
+        {"--reed a.zelta", Status::USAGE, "", "zelta-cli: unknown argument \"--reed\"\n" + hint},
+        {"--version", Status::OK, "zelta-cli " JUCE_APPLICATION_VERSION_STRING "\n", ""},
+        {"--help", Status::OK, CliOptions::usage(), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(run(c.arguments), c.status);
+        EXPECT_EQ(juce::String(out.str()), c.out);
+        EXPECT_EQ(juce::String(err.str()), c.err);
+    }
+    EXPECT_TRUE(CliOptions::usage().contains("--version"));
 }
 
 // Standard error going to a log gets the sentences, not a line for each step of

@@ -189,6 +189,26 @@ TEST_F(Keyboard, TheFocusRingShowsOnlyForTheKeyboard)
     EXPECT_FALSE(ring());
 }
 
+// The send question takes Return at once, even when the mouse began Send to
+// ZELTA: its first button, Send, has the focus from the moment it shows.
+TEST_F(Keyboard, TheSendQuestionTakesReturnAtOnce)
+{
+    controller->set_current(Kind::ANALOG, 9, {3, connection_test::CC_BYTE, 33, 0, 127});
+    FocusRing::mouse_pressed();
+    main->device_commands().send_all();
+    ASSERT_TRUE(pump_until([this] { return main->device_commands().dialog()->isVisible(); }, 120000));
+    key(*main, juce::KeyPress::returnKey);
+    EXPECT_FALSE(main->device_commands().dialog()->isVisible());
+    // Sent: the controller holds the editor's value again.
+    EXPECT_TRUE(pump_until(
+        [this]
+        {
+            return controller->current(Kind::ANALOG, 9).number ==
+                   main->editor_session().configuration().analog(9)->number();
+        },
+        120000));
+}
+
 // A dialog keeps the keyboard in it: the send question takes the focus when the
 // keyboard is in use, Tab goes round its two buttons, Escape answers no.
 TEST_F(Keyboard, DialogsKeepTheKeyboardAndTakeEscape)

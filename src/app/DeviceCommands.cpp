@@ -72,6 +72,7 @@ void DeviceCommands::compared(const SyncResult& result)
     send_box->ask(DiffTexts::summary(diff), DiffTexts::lines(diff, "in the editor", "on your ZELTA"));
     send_dialog->setVisible(true);
     send_dialog->toFront(false);
+    send_box->focus_first();
 }
 
 void DeviceCommands::on_sync_progress()

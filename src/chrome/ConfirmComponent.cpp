@@ -75,10 +75,23 @@ void ConfirmComponent::buttonClicked(juce::Button* button)
         on_answer(button == &yes_button);
 }
 
+void ConfirmComponent::focus_first()
+{
+    if (yes_button.isShowing())
+        yes_button.grabKeyboardFocus();
+}
+
 bool ConfirmComponent::keyPressed(const juce::KeyPress& key)
 {
-    if (key != juce::KeyPress(juce::KeyPress::escapeKey))
-        return false;
-    buttonClicked(&no_button);
-    return true;
+    if (key == juce::KeyPress(juce::KeyPress::escapeKey))
+    {
+        buttonClicked(&no_button);
+        return true;
+    }
+    if (key == juce::KeyPress(juce::KeyPress::returnKey))
+    {
+        buttonClicked(&yes_button);
+        return true;
+    }
+    return false;
 }

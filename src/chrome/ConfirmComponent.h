@@ -24,8 +24,11 @@ public:
     // Called with true for the first button, false for the second.
     std::function<void(bool)> on_answer;
 
+    // Gives the keyboard focus to the first button, so that Return answers with
+    // it from the moment the question shows, whoever asked it.
+    void focus_first();
     // Escape is the second button's answer; Return presses the button that has
-    // the focus.
+    // the focus, or the first one.
     bool keyPressed(const juce::KeyPress& key) override;
     void paint(juce::Graphics& g) override;
     void resized() override;

@@ -2,8 +2,8 @@
 
 namespace
 {
-const char* const OPTIONS[] = {"--help",  "-h",       "--list-ports", "--read",  "--send", "--diff",
-                               "--input", "--output", "--commit",     "--quiet", "-q"};
+const char* const OPTIONS[] = {"--help", "-h",      "--version", "--list-ports", "--read",  "--send",
+                               "--diff", "--input", "--output",  "--commit",     "--quiet", "-q"};
 
 bool is_option(const juce::String& argument)
 {
@@ -35,6 +35,8 @@ CliOptions CliOptions::parse(const juce::StringArray& arguments)
             options_ended = true;
         else if (argument == "--help" || argument == "-h")
             set_command(Command::HELP, {});
+        else if (argument == "--version")
+            set_command(Command::VERSION, {});
         else if (argument == "--list-ports")
             set_command(Command::LIST_PORTS, {});
         else if (argument == "--read" || argument == "--send" || argument == "--diff" ||
@@ -110,6 +112,7 @@ juce::String CliOptions::usage()
            "  --send FILE       send FILE's settings to the ZELTA, each one confirmed\n"
            "  --diff FILE       print the settings where the ZELTA and FILE differ\n"
            "  --help            show this text\n"
+           "  --version         show the program's version\n"
            "\n"
            "Options:\n"
            "  --input NAME      the MIDI input port the ZELTA sends on\n"
@@ -133,4 +136,9 @@ juce::String CliOptions::usage()
            "  6  not every setting was read or confirmed by the ZELTA, or it stopped\n"
            "     answering\n"
            "  7  FILE could not be written\n";
+}
+
+juce::String CliOptions::version()
+{
+    return juce::String("zelta-cli ") + JUCE_APPLICATION_VERSION_STRING;
 }

@@ -10,6 +10,7 @@ struct CliOptions
     {
         NONE,
         HELP,
+        VERSION,
         LIST_PORTS,
         READ,
         SEND,
@@ -28,4 +29,8 @@ struct CliOptions
     static CliOptions parse(const juce::StringArray& arguments);
     // The text --help prints.
     static juce::String usage();
+    // What follows a command line not understood, in place of the whole help.
+    static constexpr const char* HINT = "Run zelta-cli --help for the options.";
+    // The line --version prints.
+    static juce::String version();
 };

@@ -1,9 +1,9 @@
 #include "cli/CliRunner.h"
 
+#include "device/SettingsDiff.h"
 #include "session/DiffTexts.h"
 #include "session/SafeFile.h"
 #include "session/SyncTexts.h"
-#include "device/SettingsDiff.h"
 
 #include <ostream>
 
@@ -43,13 +43,16 @@ int CliRunner::run(const CliOptions& options)
     quiet = options.quiet;
     if (options.error.isNotEmpty())
     {
-        err << PROGRAM << options.error << "\n" << CliOptions::usage();
+        err << PROGRAM << options.error << "\n" << CliOptions::HINT << "\n";
         return USAGE;
     }
     switch (options.command)
     {
         case CliOptions::Command::HELP:
             out << CliOptions::usage();
+            return OK;
+        case CliOptions::Command::VERSION:
+            out << CliOptions::version() << "\n";
             return OK;
         case CliOptions::Command::LIST_PORTS:
             return list_ports();
@@ -61,7 +64,7 @@ int CliRunner::run(const CliOptions& options)
             return diff(options);
         case CliOptions::Command::NONE:
         default:
-            err << CliOptions::usage();
+            err << PROGRAM << "no command given\n" << CliOptions::HINT << "\n";
             return USAGE;
     }
 }
