@@ -4,6 +4,7 @@
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
+zelta_want_test_packages
 zelta_install_packages
 zelta_build_release_targets e2e_bench zelta_e2e_host
 xvfb-run -a -s "-screen 0 1280x1024x24" "$ZELTA_ROOT/build/release/bench/e2e_bench" 2> >(grep -v BadAtom >&2)

@@ -16,6 +16,7 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
+zelta_want_test_packages
 zelta_install_packages
 tree="$ZELTA_ROOT/build/fuzz"
 zelta_build_fuzzers >/dev/null

@@ -7,6 +7,7 @@
 set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
+zelta_want_test_packages
 zelta_install_packages
 zelta_build_release_targets long_day_bench
 xvfb-run -a -s "-screen 0 1280x1024x24 -r" "$ZELTA_ROOT/build/release/bench/long_day_bench" "$@" \

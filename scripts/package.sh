@@ -6,6 +6,7 @@ set -euo pipefail
 ZELTA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$ZELTA_ROOT/scripts/packages.sh"
 
+zelta_want_test_packages
 ZELTA_PACKAGES+=("${ZELTA_WINDOWS_PACKAGES[@]}")
 zelta_install_packages
 zelta_build_windows zelta_editor zelta_cli

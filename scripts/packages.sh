@@ -1,23 +1,32 @@
 # Installs the Debian packages the editor, its tests and its tools need, where
-# any is missing. Sourced by start.sh and test.sh; safe to run again.
+# any is missing. Sourced by start.sh, which installs what building and running
+# the editor needs alone, and by test.sh and the other scripts, which add what
+# the tests, the benchmarks, the fuzzers and the packages need; safe to run again.
 
 # Build jobs: as many as the machine has cores, at most 8 (ZELTA_JOBS overrides).
 ZELTA_JOBS=${ZELTA_JOBS:-$(n=$(nproc 2>/dev/null || echo 2); echo $((n > 8 ? 8 : n)))}
 export ZELTA_JOBS
 
+# Building and running the editor.
 ZELTA_PACKAGES=(
-    # build
+    # build (the framework's package brings the libraries it builds against)
     cmake make g++ pkg-config juce-modules-source
     # a cache of compiled objects, shared by every checkout on the machine
     ccache
+    # without a display: a virtual X server for the window, and its screenshot
+    xvfb xauth x11-utils xdotool imagemagick fonts-dejavu-core
+)
+
+# The tests, the benchmarks, the fuzzers and the packages for users, besides.
+ZELTA_TEST_PACKAGES=(
     # tests and benchmarks
     googletest libgtest-dev libbenchmark-dev
     # the randomized test of the editor session
     librapidcheck-dev
     # the fuzz target: clang and its libFuzzer
     clang libclang-rt-14-dev
-    # a display for the window and the window tests, and screenshots
-    xvfb xauth x11-utils x11-xserver-utils xdotool imagemagick fonts-dejavu-core libxtst-dev
+    # the window tests: synthetic input and the X server's settings
+    libxtst-dev x11-xserver-utils
     # the packages for users: dpkg-shlibdeps finds the Debian package's Depends;
     # the check validates its menu entry
     dpkg-dev desktop-file-utils
@@ -28,6 +37,12 @@ ZELTA_PACKAGES=(
 # The cross-build for Windows (scripts/build-windows.sh): the MinGW-w64 compilers,
 # zlib for them, and what unpacks Debian's source packages; Wine runs its tests.
 ZELTA_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev perl wine wine64)
+
+# What follows needs the tests' packages too.
+zelta_want_test_packages()
+{
+    ZELTA_PACKAGES+=("${ZELTA_TEST_PACKAGES[@]}")
+}
 
 zelta_install_packages()
 {
