@@ -20,6 +20,11 @@ if(WIN32)
     set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 else()
     install(PROGRAMS $<TARGET_FILE:zelta_editor> DESTINATION bin RENAME zelta-editor)
+    # Installed under its Debian name, which install(TARGETS) cannot give, the
+    # editor is stripped here as the targets are.
+    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/bin/zelta-editor\")
+    endif()")
     install(TARGETS zelta_cli RUNTIME DESTINATION bin)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/zelta-editor.desktop DESTINATION share/applications)
     install(FILES ${ZELTA_RESOURCES}/icon.png DESTINATION share/icons/hicolor/256x256/apps
@@ -36,7 +41,8 @@ else()
     # for a system font for any text the editor's own typeface does not draw.
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
     set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxcursor1, libxinerama1, libxrandr2, libxrender1")
-    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core")
+    # The framework's file chooser is zenity's where it is installed.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, zenity")
     set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 endif()
 include(CPack)

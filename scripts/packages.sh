@@ -28,8 +28,8 @@ ZELTA_TEST_PACKAGES=(
     # the window tests: synthetic input and the X server's settings
     libxtst-dev x11-xserver-utils
     # the packages for users: dpkg-shlibdeps finds the Debian package's Depends;
-    # the check validates its menu entry
-    dpkg-dev desktop-file-utils
+    # the check validates its menu entry and sees its programs stripped
+    dpkg-dev desktop-file-utils file
     # the real-MIDI suite: the ALSA utilities, and what the ALSA virtual machine needs
     alsa-utils qemu-system-x86 busybox-static kmod xz-utils
 )

@@ -78,6 +78,12 @@ check_deb()
     for library in libasound2 libfreetype6 libx11-6 libxext6 libxrandr2; do
         grep -q "\b$library\b" <<<"$depends" || fail "the package does not depend on $library"
     done
+    local recommends
+    recommends=$(dpkg-query -W -f='${Recommends}' zelta-editor)
+    grep -q "\bzenity\b" <<<"$recommends" || fail "the package does not recommend zenity: $recommends"
+    for path in /usr/bin/zelta-editor /usr/bin/zelta-cli; do
+        file "$path" | grep -q ", stripped" || fail "$path is not stripped"
+    done
     if ldd /usr/bin/zelta-editor | grep -q "not found"; then
         fail "the installed program misses libraries: $(ldd /usr/bin/zelta-editor | grep 'not found')"
     fi
