@@ -5,6 +5,8 @@
 #include "cli/CliRunner.h"
 #include "device/ModelMessages.h"
 #include "device/SysEx.h"
+#include "device/SystemMIDIPorts.h"
+#include "device/VirtualMIDIPorts.h"
 #include "session/DiffTexts.h"
 
 #include <gtest/gtest.h>
@@ -595,3 +597,63 @@ TEST_F(Cli, AnUnprovenCommitKeepsTheValuesSentMarkedUnsent)
     }
     EXPECT_EQ(places(*controller, SysEx::COMMIT).size(), 1u + 3u);
 }
+
+// A computer whose MIDI system is not running: zelta-cli says so in its own words.
+namespace
+{
+class NoMIDISystem : public VirtualMIDIPorts
+{
+public:
+    juce::String unavailable() const override
+    {
+        return "this computer has no MIDI system running (the ALSA sequencer is not loaded)";
+    }
+};
+} // namespace
+
+TEST(CliWithoutMIDI, SaysWhatIsMissingInItsOwnWords)
+{
+    ScratchFolder scratch("zelta-cli-no-midi");
+    const auto ports = std::make_shared<NoMIDISystem>();
+    const auto run = [&](const juce::StringArray& arguments, std::ostringstream& err)
+    {
+        std::ostringstream out;
+        CliRunner runner(ports, std::make_unique<PortMemory>(), out, err, false);
+        return runner.run(CliOptions::parse(arguments));
+    };
+    std::ostringstream listed;
+    EXPECT_EQ(run({"--list-ports"}, listed), Status::OK);
+    EXPECT_EQ(listed.str(), "This computer has no MIDI system running (the ALSA sequencer is not loaded).\n");
+    std::ostringstream read;
+    EXPECT_EQ(run({"--read", scratch.file("x.zelta").getFullPathName()}, read), Status::NO_CONTROLLER);
+    EXPECT_EQ(read.str(), "zelta-cli: no ZELTA found: this computer has no MIDI system running (the ALSA "
+                          "sequencer is not loaded)\n");
+}
+
+#if JUCE_LINUX
+#include <unistd.h>
+
+// The system's MIDI library writes nothing of its own to standard error, whether
+// the sequencer is there or not.
+TEST(CliWithoutMIDI, TheSystemsMIDILibraryWritesNothingOfItsOwn)
+{
+    ScratchFolder scratch("zelta-cli-stderr");
+    const auto log = scratch.file("stderr.txt");
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    auto* captured = std::fopen(log.getFullPathName().toRawUTF8(), "w");
+    ASSERT_NE(captured, nullptr);
+    dup2(fileno(captured), STDERR_FILENO);
+    {
+        SystemMIDIPorts ports;
+        ports.inputs();
+        ports.outputs();
+        ports.unavailable();
+    }
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::fclose(captured);
+    EXPECT_FALSE(log.loadFileAsString().contains("ALSA lib")) << log.loadFileAsString();
+}
+#endif

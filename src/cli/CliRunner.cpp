@@ -82,7 +82,12 @@ int CliRunner::list_ports()
     list("input   ", inputs);
     list("output  ", outputs);
     if (inputs.isEmpty() && outputs.isEmpty() && !quiet)
-        err << "This computer lists no MIDI ports.\n";
+    {
+        const auto why = ports->unavailable();
+        err << (why.isEmpty() ? juce::String("This computer lists no MIDI ports")
+                              : why.substring(0, 1).toUpperCase() + why.substring(1))
+            << ".\n";
+    }
     return OK;
 }
 
@@ -206,7 +211,13 @@ int CliRunner::connect(const CliOptions& options)
         return fail(NO_CONTROLLER,
                     "no MIDI output named " + quoted(options.output) + " (--list-ports lists them)");
     if (input < 0 || output < 0)
-        return fail(NO_CONTROLLER, "no ZELTA found: no MIDI ports named like one (--list-ports lists them)");
+    {
+        const auto why = ports->unavailable();
+        return fail(NO_CONTROLLER,
+                    "no ZELTA found: " + (why.isEmpty() ? juce::String("no MIDI ports named like "
+                                                                       "one (--list-ports lists them)")
+                                                        : why));
+    }
 
     session =
         std::make_unique<CliSession>(ports, [this](SyncPass pass, int done) { show_progress(pass, done); });

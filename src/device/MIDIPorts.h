@@ -41,6 +41,10 @@ public:
     virtual int default_input() const = 0;
     virtual int default_output() const = 0;
 
+    // Why the computer offers no MIDI at all, as a phrase for the user ("this
+    // computer has no MIDI system running ..."); empty when it does.
+    virtual juce::String unavailable() const { return {}; }
+
     // Null when the index is not in the current list or the port cannot be opened.
     virtual std::unique_ptr<Input> open_input(int index, juce::MidiInputCallback* callback) = 0;
     virtual std::unique_ptr<Output> open_output(int index) = 0;

@@ -2,8 +2,25 @@
 
 #include "device/MIDIInputGate.h"
 
+#if JUCE_LINUX
+#include <alsa/asoundlib.h>
+#endif
+
 namespace
 {
+#if JUCE_LINUX
+void say_nothing(const char*, int, const char*, int, const char*, ...) {}
+
+bool sequencer_opens()
+{
+    snd_seq_t* sequencer = nullptr;
+    if (snd_seq_open(&sequencer, "default", SND_SEQ_OPEN_DUPLEX, SND_SEQ_NONBLOCK) < 0)
+        return false;
+    snd_seq_close(sequencer);
+    return true;
+}
+#endif
+
 juce::StringArray names_of(const juce::Array<juce::MidiDeviceInfo>& devices)
 {
     juce::StringArray names;
@@ -78,6 +95,22 @@ private:
     std::unique_ptr<juce::MidiOutput> port;
 };
 } // namespace
+
+SystemMIDIPorts::SystemMIDIPorts()
+{
+#if JUCE_LINUX
+    snd_lib_error_set_handler(&say_nothing);
+#endif
+}
+
+juce::String SystemMIDIPorts::unavailable() const
+{
+#if JUCE_LINUX
+    if (!sequencer_opens())
+        return "this computer has no MIDI system running (the ALSA sequencer is not loaded)";
+#endif
+    return {};
+}
 
 juce::StringArray SystemMIDIPorts::inputs() const
 {
