@@ -127,13 +127,30 @@ TEST(AnalogEditor, TypedValuesAreClampedAndWrittenAtOnce)
         const char* typed;
         Log writes;
         const char* shown;
+        // What the field says for a moment of the range it takes (empty: nothing).
+        const char* hint;
     };
     const Case cases[]{
-        {"MIDI_CHANNEL", "0", {}, "1"}, // becomes 1, which the record holds already
-        {"MIDI_CHANNEL", "25", {"ch2 n1 0-127", "ch16 n1 0-127"}, "16"},
-        {"INDEX", "127", {"ch1 n12 0-127", "ch1 n127 0-127"}, "127"},
-        {"INDEX", "200", {"ch1 n2 0-127", "ch1 n20 0-127", "ch1 n127 0-127"}, "127"},
-        {"MIN_VALUE", "127", {"ch1 n1 1-127", "ch1 n1 12-127", "ch1 n1 127-127"}, "127"},
+        {"MIDI_CHANNEL",
+         "0",
+         {},
+         "1",
+         "1\xe2\x80\x93"
+         "16"}, // becomes 1, which the record holds already
+        {"MIDI_CHANNEL",
+         "25",
+         {"ch2 n1 0-127", "ch16 n1 0-127"},
+         "16",
+         "1\xe2\x80\x93"
+         "16"},
+        {"INDEX", "127", {"ch1 n12 0-127", "ch1 n127 0-127"}, "127", ""},
+        {"INDEX",
+         "200",
+         {"ch1 n2 0-127", "ch1 n20 0-127", "ch1 n127 0-127"},
+         "127",
+         "0\xe2\x80\x93"
+         "127"},
+        {"MIN_VALUE", "127", {"ch1 n1 1-127", "ch1 n1 12-127", "ch1 n1 127-127"}, "127", ""},
     };
     for (const auto& c : cases)
     {
@@ -144,6 +161,15 @@ TEST(AnalogEditor, TypedValuesAreClampedAndWrittenAtOnce)
         f.retype(c.field, c.typed);
         EXPECT_EQ(f.writes.log, c.writes) << c.field << " " << c.typed;
         EXPECT_EQ(f.text(c.field), c.shown) << c.field << " " << c.typed;
+        const auto& hint = f.editor.range_hint();
+        EXPECT_EQ(hint.isVisible(), juce::String(c.hint).isNotEmpty()) << c.field << " " << c.typed;
+        if (hint.isVisible())
+        {
+            EXPECT_EQ(hint.getText(), juce::String(juce::CharPointer_UTF8(c.hint)));
+            // In the field's own place, and gone after a moment.
+            EXPECT_TRUE(f.field(c.field).getBounds().contains(hint.getBounds()));
+            EXPECT_TRUE(pump_until([&hint] { return !hint.isVisible(); }, 30000));
+        }
     }
 
     // Leading zeros: pasted "007" writes 7.

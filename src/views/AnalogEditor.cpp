@@ -58,11 +58,10 @@ void AnalogEditor::textEditorTextChanged(juce::TextEditor& field)
         return;
     const int v = text.getIntValue();
     const auto name = field.getName();
-    int n = clamp_value(v);
+    const int n = clamp_typed(field, v, name == "MIDI_CHANNEL");
 
     if (name == "MIDI_CHANNEL")
     {
-        n = clamp_channel(v);
         if (record != nullptr)
             record->set_midi_channel(n);
     }

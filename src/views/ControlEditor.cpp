@@ -9,6 +9,7 @@ ControlEditor::ControlEditor()
     title.setColour(juce::Label::textColourId, PINK_COLOUR);
     title.setText("TITLE HERE", juce::dontSendNotification);
     addChildComponent(note);
+    addChildComponent(hint);
     note.setColour(juce::Label::textColourId, PINK_COLOUR);
     note.setJustificationType(juce::Justification::centredLeft);
     // A long note (the controls this one collides with) is narrowed to fit.
@@ -133,4 +134,15 @@ void ControlEditor::focus_and_select(juce::TextEditor& field)
 void ControlEditor::clear_selection(juce::TextEditor& field)
 {
     field.setHighlightedRegion({0, 0});
+}
+
+int ControlEditor::clamp_typed(juce::TextEditor& field, int typed, bool channel)
+{
+    const int n = channel ? clamp_channel(typed) : clamp_value(typed);
+    if (n != typed)
+        hint.show_over(field, channel ? juce::String(juce::CharPointer_UTF8("1\xe2\x80\x93"
+                                                                            "16"))
+                                      : juce::String(juce::CharPointer_UTF8("0\xe2\x80\x93"
+                                                                            "127")));
+    return n;
 }

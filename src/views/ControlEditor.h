@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelListener.h"
+#include "views/FieldHint.h"
 #include "views/SelectionBox.h"
 #include "views/TextEditor.h"
 
@@ -42,6 +43,8 @@ public:
             on_escape();
     }
     juce::String note_text() const { return note.getText(); }
+    // The range a typed number was just clamped into, shown over its field.
+    const FieldHint& range_hint() const { return hint; }
 
     // To assistive technology the editor is a group named after its control.
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
@@ -75,6 +78,9 @@ protected:
     // (0 to 127).
     static int clamp_channel(int value) { return value <= 0 ? 1 : (value > 16 ? 16 : value); }
     static int clamp_value(int value) { return juce::jlimit(0, 127, value); }
+    // Clamps a number typed into the field the same way; when that changed it,
+    // the field says for a moment which range it takes ("1–16", "0–127").
+    int clamp_typed(juce::TextEditor& field, int typed, bool channel);
 
     // Sets a field's text, reporting when it changes.
     static void show(juce::TextEditor& field, int value) { field.setText(juce::String(value), true); }
@@ -96,6 +102,7 @@ private:
     };
     std::vector<Row> rows;
     juce::Label note;
+    FieldHint hint;
     int natural_width = 0;
     int natural_height = 0;
     juce::String spoken_kind;

@@ -38,7 +38,9 @@ void DigitalEditor::textEditorTextChanged(juce::TextEditor& field)
     const bool emptied = field.isEmpty();
     const int v = field.getText().getIntValue();
     const auto name = field.getName();
-    const int n = name == "MIDI_CHANNEL" ? clamp_channel(v) : clamp_value(v);
+    const bool is_channel = name == "MIDI_CHANNEL";
+    const int n =
+        emptied ? (is_channel ? clamp_channel(v) : clamp_value(v)) : clamp_typed(field, v, is_channel);
     if (record != nullptr)
     {
         if (name == "MIDI_CHANNEL")

@@ -34,7 +34,8 @@ void LEDEditor::textEditorTextChanged(juce::TextEditor& field)
     const bool emptied = field.isEmpty();
     const int v = field.getText().getIntValue();
     const bool is_channel = field.getName() == "MIDI_CHANNEL";
-    const int n = is_channel ? clamp_channel(v) : clamp_value(v);
+    const int n =
+        emptied ? (is_channel ? clamp_channel(v) : clamp_value(v)) : clamp_typed(field, v, is_channel);
     if (record != nullptr)
     {
         if (is_channel)
