@@ -95,6 +95,19 @@ public:
         folder.setReadOnly(false, true);
     }
 
+    // The link is up and its read done (the built-in emulator's, after Try
+    // Without a ZELTA).
+    bool connected_at_rest()
+    {
+        return pump_until(
+            [this]
+            {
+                return main->editor_session().link().state() == CONNECTED &&
+                       main->editor_session().synchroniser().pass() == SyncPass::NONE;
+            },
+            30000);
+    }
+
     // Asks for a command the three ways a user can; each posts the invocation, so
     // the message loop runs until nothing more is pending.
     enum Way
@@ -1304,13 +1317,7 @@ TEST_F(Commands, TryWithoutAZeltaWhileConnectedStaysWithTheEmulator)
     main->connection_prompt().set_demo(&DemoController::make_ports);
     ASSERT_TRUE(connect());
     invoke(DEMO_COMMAND, MENU);
-    ASSERT_TRUE(pump_until(
-        [this]
-        {
-            return main->editor_session().link().state() == CONNECTED &&
-                   main->editor_session().synchroniser().pass() == SyncPass::NONE;
-        },
-        30000));
+    ASSERT_TRUE(connected_at_rest());
     EXPECT_TRUE(main->connection_prompt().in_demo());
     EXPECT_EQ(main->editor_session().link().state(), CONNECTED);
     EXPECT_EQ(main->editor_session().link().inputs(), juce::StringArray(DemoController::NAME));
@@ -1321,13 +1328,7 @@ TEST_F(Commands, TryWithoutAZeltaConnectsToTheBuiltInEmulatorUntilDisconnected)
 {
     main->connection_prompt().set_demo(&DemoController::make_ports);
     invoke(DEMO_COMMAND, MENU);
-    ASSERT_TRUE(pump_until(
-        [this]
-        {
-            return main->editor_session().link().state() == CONNECTED &&
-                   main->editor_session().synchroniser().pass() == SyncPass::NONE;
-        },
-        30000));
+    ASSERT_TRUE(connected_at_rest());
     EXPECT_TRUE(main->connection_prompt().in_demo());
     EXPECT_FALSE(prompt_shown());
     EXPECT_EQ(caption(), "Connected! This is the ZELTA emulator built into the editor");

@@ -1,7 +1,7 @@
 #include "device/KeepAlive.h"
 
 KeepAlive::KeepAlive(MIDI& midi_link, Clock& time, std::function<void()> on_ping)
-    : link(midi_link), pinged(std::move(on_ping)), clock(time), timer(time.timer([this] { tick(); }))
+    : link(midi_link), pinged(std::move(on_ping)), timer(time.timer([this] { tick(); }))
 {
 }
 

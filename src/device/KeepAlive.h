@@ -38,7 +38,6 @@ private:
     std::function<void()> pinged;
     int missed_ticks = 0;
 
-    Clock& clock;
     // Last: it goes first, before anything its calls use.
     std::unique_ptr<Clock::Timer> timer;
 

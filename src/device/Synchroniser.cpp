@@ -244,11 +244,7 @@ void Synchroniser::end_send()
               [](SettingId a, SettingId b) { return a.slot() < b.slot(); });
     unconfirmed.erase(std::unique(unconfirmed.begin(), unconfirmed.end()), unconfirmed.end());
     send_failures = unconfirmed;
-    if (state_changed)
-    {
-        state_changed = false;
-        listener.on_sync_state();
-    }
+    report_states();
     finish_pass(true);
 }
 
@@ -302,11 +298,7 @@ void Synchroniser::on_model_replaced()
     if (running == SyncPass::COMPARE || running == SyncPass::CHECK)
     {
         stop_work();
-        if (state_changed)
-        {
-            state_changed = false;
-            listener.on_sync_state();
-        }
+        report_states();
         finish_pass(true);
     }
     forced = false;
@@ -755,11 +747,7 @@ void Synchroniser::controller_changed()
         if (sync.get(id) == SettingSync::CONFIRMED)
             set_state(id, SettingSync::UNREAD);
     }
-    if (state_changed)
-    {
-        state_changed = false;
-        listener.on_sync_state();
-    }
+    report_states();
 }
 
 void Synchroniser::slow_down()
@@ -778,6 +766,14 @@ int Synchroniser::done() const
 int Synchroniser::unread_count() const
 {
     return (int)std::count(unread.begin(), unread.end(), true);
+}
+
+void Synchroniser::report_states()
+{
+    if (!state_changed)
+        return;
+    state_changed = false;
+    listener.on_sync_state();
 }
 
 void Synchroniser::set_state(SettingId id, SettingSync state)
@@ -895,11 +891,7 @@ void Synchroniser::step()
         timer->start(std::max(1, (int)std::ceil(next - now)));
     in_step = false;
 
-    if (state_changed)
-    {
-        state_changed = false;
-        listener.on_sync_state();
-    }
+    report_states();
     if (finished)
     {
         finish_pass(false);

@@ -184,6 +184,8 @@ private:
     bool advance(double now);
     void finish_pass(bool cut_short);
     void set_state(SettingId id, SettingSync state);
+    // Tells the listener when a setting's state changed since it last heard.
+    void report_states();
     void on_tick();
 
     MIDI& link;

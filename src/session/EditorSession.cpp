@@ -120,22 +120,22 @@ void EditorSession::commit()
 
 void EditorSession::reload()
 {
-    begin(Operations::Begun::TAKE_CONTROLLERS);
-    edits->clear();
-    midi->load_all();
-    sync->controller_changed();
-    midi->query_all();
-    sync->read_all(SyncPass::LOAD);
+    take_controllers([this] { midi->load_all(); }, SyncPass::LOAD);
 }
 
 void EditorSession::factory_reset()
 {
+    take_controllers([this] { midi->set_factory(); }, SyncPass::RESET);
+}
+
+void EditorSession::take_controllers(const std::function<void()>& command, SyncPass pass)
+{
     begin(Operations::Begun::TAKE_CONTROLLERS);
     edits->clear();
-    midi->set_factory();
+    command();
     sync->controller_changed();
     midi->query_all();
-    sync->read_all(SyncPass::RESET);
+    sync->read_all(pass);
 }
 
 void EditorSession::on_state(MIDIState state)

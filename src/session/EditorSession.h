@@ -12,6 +12,7 @@
 #include "session/Operations.h"
 #include "session/SessionListener.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -113,6 +114,9 @@ private:
     // What the command begun does to the operation under way; a memory commit
     // it ends reports so.
     Operations::Verdict begin(Operations::Begun begun);
+    // The command that changes the controller's settings goes out, then every
+    // setting is read, the controller's values winning.
+    void take_controllers(const std::function<void()>& command, SyncPass pass);
     // The controller said something: it is there.
     void heard_from_controller();
 

@@ -138,11 +138,13 @@ void ControlEditor::clear_selection(juce::TextEditor& field)
 
 int ControlEditor::clamp_typed(juce::TextEditor& field, int typed, bool channel)
 {
+    static const auto channels = juce::String::fromUTF8("1\xe2\x80\x93"
+                                                        "16");
+    static const auto values = juce::String::fromUTF8("0\xe2\x80\x93"
+                                                      "127");
     const int n = channel ? clamp_channel(typed) : clamp_value(typed);
-    if (n != typed)
-        hint.show_over(field, channel ? juce::String(juce::CharPointer_UTF8("1\xe2\x80\x93"
-                                                                            "16"))
-                                      : juce::String(juce::CharPointer_UTF8("0\xe2\x80\x93"
-                                                                            "127")));
+    // An emptied field reads as 0 without the user typing it.
+    if (n != typed && !field.isEmpty())
+        hint.show_over(field, channel ? channels : values);
     return n;
 }

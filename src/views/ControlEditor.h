@@ -79,7 +79,8 @@ protected:
     static int clamp_channel(int value) { return value <= 0 ? 1 : (value > 16 ? 16 : value); }
     static int clamp_value(int value) { return juce::jlimit(0, 127, value); }
     // Clamps a number typed into the field the same way; when that changed it,
-    // the field says for a moment which range it takes ("1–16", "0–127").
+    // the field says for a moment which range it takes ("1–16", "0–127"), unless
+    // it was emptied.
     int clamp_typed(juce::TextEditor& field, int typed, bool channel);
 
     // Sets a field's text, reporting when it changes.

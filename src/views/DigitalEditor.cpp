@@ -39,8 +39,7 @@ void DigitalEditor::textEditorTextChanged(juce::TextEditor& field)
     const int v = field.getText().getIntValue();
     const auto name = field.getName();
     const bool is_channel = name == "MIDI_CHANNEL";
-    const int n =
-        emptied ? (is_channel ? clamp_channel(v) : clamp_value(v)) : clamp_typed(field, v, is_channel);
+    const int n = clamp_typed(field, v, is_channel);
     if (record != nullptr)
     {
         if (name == "MIDI_CHANNEL")

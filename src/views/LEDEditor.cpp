@@ -34,8 +34,7 @@ void LEDEditor::textEditorTextChanged(juce::TextEditor& field)
     const bool emptied = field.isEmpty();
     const int v = field.getText().getIntValue();
     const bool is_channel = field.getName() == "MIDI_CHANNEL";
-    const int n =
-        emptied ? (is_channel ? clamp_channel(v) : clamp_value(v)) : clamp_typed(field, v, is_channel);
+    const int n = clamp_typed(field, v, is_channel);
     if (record != nullptr)
     {
         if (is_channel)
