@@ -53,6 +53,7 @@ public:
     {
         return file;
     }
+    bool confirm_replace(const juce::File&) override { return true; }
 
 private:
     juce::File file;

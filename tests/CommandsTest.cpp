@@ -43,10 +43,16 @@ struct ScriptedDialog : FileDialog
         return answer({false, title, folder, pattern});
     }
 
-    juce::File choose_to_save(const juce::String& title, const juce::File& folder,
+    juce::File choose_to_save(const juce::String& title, const juce::File& start,
                               const juce::String& pattern) override
     {
-        return answer({true, title, folder, pattern});
+        return answer({true, title, start, pattern});
+    }
+
+    bool confirm_replace(const juce::File& file) override
+    {
+        replace_questions.add(file.getFileName());
+        return replace;
     }
 
     juce::File answer(const Request& request)
@@ -64,6 +70,8 @@ struct ScriptedDialog : FileDialog
 
     std::deque<juce::File> answers; // juce::File() cancels
     std::vector<Request> requests;
+    juce::StringArray replace_questions;
+    bool replace = true;
 };
 
 // The first button of a group with the given text.
@@ -259,6 +267,7 @@ TEST_F(Commands, TableAndActiveRule)
         {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, false},
         {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, false},
         {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, false},
+        {QUIT_COMMAND, "Quit", "Quit the editor", "File", 'Q', CMD, false},
         {ABOUT_COMMAND, "About", "About...", "File", 0, 0, false},
         {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, true},
         {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD, true},
@@ -341,7 +350,7 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
 {
     EXPECT_EQ(main->getMenuBarNames(), juce::StringArray("File", "Edit", "Device", "Help"));
     const std::vector<std::vector<juce::CommandID>> expected = {
-        {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND},
+        {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND, 0, QUIT_COMMAND},
         {UNDO_COMMAND, REDO_COMMAND, 0, COPY_SETTINGS_COMMAND, PASTE_SETTINGS_COMMAND, 0, BULK_EDIT_COMMAND,
          FOLLOW_COMMAND},
         {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
@@ -557,21 +566,25 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
 
 TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
 {
-    // Save before any file asks for one, as Save As does; a name without the
-    // extension is kept as chosen.
-    const auto chosen = folder.getChildFile("plain");
-    dialog->answers.push_back(chosen);
+    // Save before any file asks for one, as Save As does, offering
+    // "Untitled.zelta" in the documents folder; a name typed without the
+    // extension is given ".zelta".
+    const auto typed = folder.getChildFile("plain");
+    const auto chosen = folder.getChildFile("plain.zelta");
+    dialog->answers.push_back(typed);
     invoke(SAVE_COMMAND, BUTTON);
     ASSERT_EQ(dialog->requests.size(), 1u);
     EXPECT_TRUE(dialog->requests[0].save);
     EXPECT_EQ(dialog->requests[0].title, "Save file as...");
     EXPECT_EQ(dialog->requests[0].pattern, "*.zelta");
-    EXPECT_EQ(dialog->requests[0].folder, juce::File::getSpecialLocation(juce::File::userDocumentsDirectory));
-    EXPECT_TRUE(chosen.existsAsFile());
-    EXPECT_FALSE(chosen.withFileExtension("zelta").exists());
+    EXPECT_EQ(
+        dialog->requests[0].folder,
+        juce::File::getSpecialLocation(juce::File::userDocumentsDirectory).getChildFile("Untitled.zelta"));
+    EXPECT_FALSE(typed.exists());
     EXPECT_EQ(chosen.loadFileAsString(), text());
     EXPECT_EQ(remembered(), chosen);
     EXPECT_EQ(caption(), FILE_SAVED);
+    EXPECT_TRUE(dialog->replace_questions.isEmpty()) << "no file had the completed name";
 
     // Now Save writes there without asking.
     main->editor_session().configuration().analog(3)->set_number(99);
@@ -581,13 +594,26 @@ TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
     EXPECT_EQ(chosen.loadFileAsString(), text());
     EXPECT_EQ(caption(), FILE_SAVED);
 
-    // Save As always asks; a cancelled dialog does nothing.
+    // Save As always asks, starting at the file last saved; a cancelled dialog
+    // does nothing.
     dialog->answers.push_back({});
     clear_caption();
     invoke(SAVE_AS_COMMAND, MENU);
-    EXPECT_EQ(dialog->requests.size(), 2u);
+    ASSERT_EQ(dialog->requests.size(), 2u);
+    EXPECT_EQ(dialog->requests[1].folder, chosen);
     EXPECT_TRUE(caption().isEmpty());
     EXPECT_EQ(remembered(), chosen);
+
+    // The name typed again without its extension is the existing file's: the
+    // question comes for that name, and a No writes nothing.
+    const auto kept = chosen.loadFileAsString();
+    main->editor_session().configuration().analog(3)->set_number(42);
+    dialog->replace = false;
+    dialog->answers.push_back(typed);
+    invoke(SAVE_AS_COMMAND, MENU);
+    EXPECT_EQ(dialog->replace_questions, juce::StringArray{"plain.zelta"});
+    EXPECT_EQ(chosen.loadFileAsString(), kept);
+    EXPECT_FALSE(typed.exists());
 
     // Save As to another file remembers that one; Save then goes there.
     const auto other = folder.getChildFile("other.zelta");
@@ -597,7 +623,7 @@ TEST_F(Commands, SaveAsksFirstThenWritesSilentlyUnderTheChosenName)
     main->editor_session().configuration().analog(3)->set_number(7);
     const auto before = chosen.loadFileAsString();
     invoke(SAVE_COMMAND, MENU);
-    EXPECT_EQ(dialog->requests.size(), 3u);
+    EXPECT_EQ(dialog->requests.size(), 4u);
     EXPECT_EQ(other.loadFileAsString(), text());
     EXPECT_EQ(chosen.loadFileAsString(), before);
 }

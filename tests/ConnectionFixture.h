@@ -50,6 +50,7 @@ struct OneFile : FileDialog
     {
         return {};
     }
+    bool confirm_replace(const juce::File&) override { return false; }
     juce::File file;
 };
 

@@ -8,12 +8,23 @@
 namespace
 {
 const char* const FILE_PATTERN = "*.zelta";
+const char* const EXTENSION = ".zelta";
 
 juce::File documents()
 {
     return juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
 }
 } // namespace
+
+juce::File FileCommands::start_file() const
+{
+    return has_file ? current : documents().getChildFile(juce::String("Untitled") + EXTENSION);
+}
+
+juce::File FileCommands::completed(const juce::File& chosen)
+{
+    return chosen.getFileExtension().isEmpty() ? chosen.withFileExtension(EXTENSION) : chosen;
+}
 
 FileCommands::FileCommands(EditorSession& editor_session, juce::Component& shielded, StatusCaption& status,
                            std::function<void()> on_opened)
@@ -30,7 +41,8 @@ void FileCommands::open()
     juce::File file;
     {
         const ModalShield shield(window);
-        file = chooser->choose_to_open("Select file to load...", documents(), FILE_PATTERN);
+        file = chooser->choose_to_open("Select file to load...",
+                                       has_file ? current.getParentDirectory() : documents(), FILE_PATTERN);
     }
     if (file == juce::File())
         return;
@@ -49,7 +61,10 @@ void FileCommands::open()
     }
     current = file;
     has_file = true;
+    session.unsaved().kept_in_file();
     opened();
+    if (on_kept)
+        on_kept();
     // Opening sends nothing; when the file's settings are not all on the
     // controller, the caption says how to send them.
     const auto pointer = session.link().state() == CONNECTED
@@ -60,24 +75,31 @@ void FileCommands::open()
     caption.show(sending ? caption.text() + ". " + loaded : loaded);
 }
 
-void FileCommands::save(bool as)
+bool FileCommands::save(bool as)
 {
     auto file = current;
     if (as || !has_file)
     {
-        {
-            const ModalShield shield(window);
-            file = chooser->choose_to_save("Save file as...", documents(), FILE_PATTERN);
-        }
-        if (file == juce::File())
-            return;
+        const ModalShield shield(window);
+        const auto chosen = chooser->choose_to_save("Save file as...", start_file(), FILE_PATTERN);
+        if (chosen == juce::File())
+            return false;
+        // A name typed without an extension is given the configuration's, so
+        // that Open lists it; the chooser asked only about the name typed.
+        file = completed(chosen);
+        if (file != chosen && file.exists() && !chooser->confirm_replace(file))
+            return false;
     }
     if (!replace_file_safely(file, session.configuration().write()))
     {
         caption.show("The configuration file could not be saved");
-        return;
+        return false;
     }
     current = file;
     has_file = true;
+    session.unsaved().kept_in_file();
+    if (on_kept)
+        on_kept();
     caption.show("The configuration file was saved successfully");
+    return true;
 }

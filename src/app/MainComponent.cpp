@@ -28,6 +28,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , commands(std::make_unique<CommandTable>(make_commands()))
     , about_dialog(std::make_unique<AboutDialog>(*session, *connection))
     , bulk_dialog(std::make_unique<BulkDialog>(*edits))
+    , title(std::make_unique<WindowTitle>(*session, *files))
+    , quitting(std::make_unique<QuitQuestion>(*session, *files, *device))
     , narrator(std::make_unique<Narrator>(*session, *editor, *announcer))
     , focus_ring(std::make_unique<FocusRing>(*this))
 {
@@ -44,6 +46,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     about_dialog->component()->setTitle("About ZELTA Editor");
     device->dialog()->setTitle("Send to ZELTA");
     bulk_dialog->component()->setTitle("Bulk edit");
+    quitting->dialog()->setTitle("Quit");
+    files->on_kept = [this] { title->update(); };
     editor->select_analog(0);
     addAndMakeVisible(editor.get());
     addAndMakeVisible(panel.get());
@@ -51,6 +55,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addChildComponent(about_dialog->component());
     addChildComponent(device->dialog());
     addChildComponent(bulk_dialog->component());
+    addChildComponent(quitting->dialog());
     juce::Desktop::getInstance().addFocusChangeListener(this);
     session->add_listener(this);
     connection->connect();
@@ -78,6 +83,7 @@ void MainComponent::resized()
     about_dialog->component()->setBounds(getLocalBounds());
     device->dialog()->setBounds(getLocalBounds());
     bulk_dialog->component()->setBounds(getLocalBounds());
+    quitting->dialog()->setBounds(getLocalBounds());
 }
 
 void MainComponent::on_select_analog(int id)
@@ -112,8 +118,9 @@ juce::Component* MainComponent::open_dialog() const
     for (int i = getNumChildComponents(); --i >= 0;)
     {
         auto* child = getChildComponent(i);
-        if (child->isVisible() && (child == connection->dialog() || child == about_dialog->component() ||
-                                   child == device->dialog() || child == bulk_dialog->component()))
+        if (child->isVisible() &&
+            (child == connection->dialog() || child == about_dialog->component() ||
+             child == device->dialog() || child == bulk_dialog->component() || child == quitting->dialog()))
             return child;
     }
     return nullptr;
@@ -180,6 +187,8 @@ CommandTable MainComponent::make_commands()
          [this] { files->save(false); }},
         {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, "File",
          false, nullptr, [this] { files->save(true); }},
+        {QUIT_COMMAND, "Quit", "Quit the editor", "File", 'Q', CMD, "File", true, nullptr,
+         [this] { request_quit(); }},
         {ABOUT_COMMAND, "About", "About...", "File", 0, 0, "Help", false, "About ZELTA Editor",
          [this] { about_dialog->show(); }},
         {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, "Device",
@@ -254,6 +263,11 @@ bool MainComponent::perform(const InvocationInfo& info)
     // paste or a file comes after it.
     panel->settle_typing();
     return commands->perform(info.commandID);
+}
+
+void MainComponent::request_quit()
+{
+    quitting->request(quit_program);
 }
 
 void MainComponent::copy_settings()

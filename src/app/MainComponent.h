@@ -12,7 +12,9 @@
 #include "app/LivePicture.h"
 #include "app/Narrator.h"
 #include "app/PictureMarks.h"
+#include "app/QuitQuestion.h"
 #include "app/StatusCaption.h"
+#include "app/WindowTitle.h"
 #include "chrome/Announcer.h"
 #include "chrome/DialogComponent.h"
 #include "chrome/FocusRing.h"
@@ -81,6 +83,13 @@ public:
     PictureMarks& picture_marks() { return *marks; }
     AboutDialog& about_box() { return *about_dialog; }
     BulkDialog& bulk_edits() { return *bulk_dialog; }
+    WindowTitle& window_title() { return *title; }
+    QuitQuestion& quit_question() { return *quitting; }
+
+    // Closing the window or File > Quit: ends the program through quit_program,
+    // first asking whether to keep what quitting would lose.
+    void request_quit();
+    std::function<void()> quit_program;
 
     // The menus: "File" and "Device", and where the menu bar is inside the window,
     // "Help" with the about command. Every item is a command item.
@@ -130,6 +139,8 @@ private:
     std::unique_ptr<CommandTable> commands;
     std::unique_ptr<AboutDialog> about_dialog;
     std::unique_ptr<BulkDialog> bulk_dialog;
+    std::unique_ptr<WindowTitle> title;
+    std::unique_ptr<QuitQuestion> quitting;
     std::unique_ptr<Narrator> narrator;
     std::unique_ptr<FocusRing> focus_ring;
 

@@ -14,6 +14,7 @@ MainWindow::MainWindow(std::shared_ptr<MIDIPorts> midi_ports)
     setBounds(0, 0, content->ideal_width(), content->ideal_height());
     setResizable(false, false);
     setUsingNativeTitleBar(true);
+    content->window_title().on_change = [this](const juce::String& text) { setName(text); };
 
     auto* manager = get_command_manager();
     manager->registerAllCommandsForTarget(content.get());

@@ -21,7 +21,6 @@ public:
     // the window itself has it puts the focus into the content.
     bool keyPressed(const juce::KeyPress& key) override;
 
-    bool can_stop() const { return true; }
     void start();
     void stop() { setVisible(false); }
 

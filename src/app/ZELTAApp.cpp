@@ -17,6 +17,7 @@ ZELTAApp::ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports)
     // Fonts made before now were resolved through the framework's own look and feel.
     juce::Typeface::clearTypefaceCache();
     window = std::make_unique<MainWindow>(std::move(midi_ports));
+    window->main_component()->quit_program = [] { juce::JUCEApplicationBase::quit(); };
 }
 
 ZELTAApp::~ZELTAApp()
@@ -39,8 +40,9 @@ void ZELTAApp::shutdown()
 
 void ZELTAApp::anotherInstanceStarted(const juce::String&) {}
 
+// Closing the window, File > Quit and the system's own request all ask first
+// when quitting would lose something.
 void ZELTAApp::systemRequestedQuit()
 {
-    if (window->can_stop())
-        quit();
+    window->main_component()->request_quit();
 }

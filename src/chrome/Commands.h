@@ -8,6 +8,7 @@
 constexpr juce::CommandID OPEN_COMMAND = 0x10000;
 constexpr juce::CommandID SAVE_COMMAND = 0x10001;
 constexpr juce::CommandID SAVE_AS_COMMAND = 0x10002;
+constexpr juce::CommandID QUIT_COMMAND = 0x10003;
 constexpr juce::CommandID DISCONNECT_COMMAND = 0x2001;
 constexpr juce::CommandID SAVE_DEVICE_COMMAND = 0x2002;
 constexpr juce::CommandID RESTORE_DEVICE_COMMAND = 0x2003;

@@ -17,21 +17,36 @@ int line_height()
 } // namespace
 
 ConfirmComponent::ConfirmComponent(const juce::String& yes_text, const juce::String& no_text)
+    : ConfirmComponent(juce::StringArray{yes_text, no_text}, LINES)
 {
-    yes_button.setButtonText(yes_text);
-    no_button.setButtonText(no_text);
-    for (auto* button : {&yes_button, &no_button})
-    {
-        button->addListener(this);
-        addAndMakeVisible(button);
-    }
-    setSize(WIDTH, MARGIN + line_height() * (LINES + 2) + MARGIN + BUTTON_HEIGHT + MARGIN);
+}
+
+ConfirmComponent::ConfirmComponent(const juce::StringArray& texts, int detail_lines)
+    : room(juce::jlimit(0, LINES, detail_lines))
+{
+    set_answers(texts);
+    setSize(WIDTH, MARGIN + line_height() * (room + 2) + MARGIN + BUTTON_HEIGHT + MARGIN);
 }
 
 ConfirmComponent::~ConfirmComponent()
 {
-    yes_button.removeListener(this);
-    no_button.removeListener(this);
+    for (auto& button : buttons)
+        button->removeListener(this);
+}
+
+void ConfirmComponent::set_answers(const juce::StringArray& texts)
+{
+    for (auto& button : buttons)
+        button->removeListener(this);
+    buttons.clear();
+    for (const auto& text : texts)
+    {
+        auto button = std::make_unique<juce::TextButton>(text);
+        button->addListener(this);
+        addAndMakeVisible(*button);
+        buttons.push_back(std::move(button));
+    }
+    resized();
 }
 
 void ConfirmComponent::ask(const juce::String& question, const juce::StringArray& details)
@@ -40,7 +55,7 @@ void ConfirmComponent::ask(const juce::String& question, const juce::StringArray
     lines.clear();
     for (int i = 0; i < details.size(); ++i)
     {
-        if (i == LINES - 1 && details.size() > LINES)
+        if (i == room - 1 && details.size() > room)
         {
             lines.add("and " + juce::String(details.size() - i) + " more");
             break;
@@ -64,33 +79,50 @@ void ConfirmComponent::paint(juce::Graphics& g)
 
 void ConfirmComponent::resized()
 {
+    // Right-aligned, each as wide as its text needs and at least the usual width.
     const int y = getHeight() - MARGIN - BUTTON_HEIGHT;
-    no_button.setBounds(getWidth() - MARGIN - BUTTON_WIDTH, y, BUTTON_WIDTH, BUTTON_HEIGHT);
-    yes_button.setBounds(no_button.getX() - 4 - BUTTON_WIDTH, y, BUTTON_WIDTH, BUTTON_HEIGHT);
+    int right = getWidth() - MARGIN;
+    for (auto it = buttons.rbegin(); it != buttons.rend(); ++it)
+    {
+        const int width = juce::jmax(BUTTON_WIDTH, (*it)->getBestWidthForHeight(BUTTON_HEIGHT) + 16);
+        (*it)->setBounds(right - width, y, width, BUTTON_HEIGHT);
+        right -= width + 4;
+    }
 }
 
 void ConfirmComponent::buttonClicked(juce::Button* button)
 {
-    if (on_answer)
-        on_answer(button == &yes_button);
+    for (size_t i = 0; i < buttons.size(); ++i)
+        if (buttons[i].get() == button)
+            answer((int)i);
+}
+
+void ConfirmComponent::answer(int index)
+{
+    if (on_choice)
+        on_choice(index);
+    else if (on_answer)
+        on_answer(index == 0);
 }
 
 void ConfirmComponent::focus_first()
 {
-    if (yes_button.isShowing())
-        yes_button.grabKeyboardFocus();
+    if (!buttons.empty() && buttons.front()->isShowing())
+        buttons.front()->grabKeyboardFocus();
 }
 
 bool ConfirmComponent::keyPressed(const juce::KeyPress& key)
 {
+    if (buttons.empty())
+        return false;
     if (key == juce::KeyPress(juce::KeyPress::escapeKey))
     {
-        buttonClicked(&no_button);
+        answer((int)buttons.size() - 1);
         return true;
     }
     if (key == juce::KeyPress(juce::KeyPress::returnKey))
     {
-        buttonClicked(&yes_button);
+        answer(0);
         return true;
     }
     return false;

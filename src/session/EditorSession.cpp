@@ -12,10 +12,14 @@ EditorSession::EditorSession(std::shared_ptr<MIDIPorts> ports, Clock& session_cl
     , edits(std::make_unique<EditHistory>(*model, &EditTexts::step))
     , watchdog(std::make_unique<KeepAlive>(*midi, time, [this] { sync->sent_unanswered(); }))
     , memory(std::make_unique<MemoryCommit>(*midi, *sync, time,
-                                            [this](const CommitResult& result) {
+                                            [this](const CommitResult& result)
+                                            {
+                                                if (result.outcome == CommitResult::Outcome::STORED)
+                                                    work->controller_matches_memory();
                                                 listeners.call([&](SessionListener& l)
                                                                { l.on_committed(result); });
                                             }))
+    , work(std::make_unique<UnsavedWork>(*model))
 {
 }
 
@@ -32,6 +36,8 @@ bool EditorSession::open(int input_index, int output_index)
     // the user's is one step to undo. Steps end only when settings arrive.
     if (sync->first_connection())
         edits->begin_takeover("connect");
+    // A controller found holds what its memory gave it when it started.
+    work->controller_matches_memory();
     sync->on_connecting();
     midi->query_all();
     return true;
@@ -108,6 +114,7 @@ std::optional<SettingsDiff> EditorSession::differences(const SyncResult& compare
 
 void EditorSession::send_all()
 {
+    work->sent_to_controller();
     sync->send_all();
 }
 
@@ -120,11 +127,13 @@ void EditorSession::commit()
 
 void EditorSession::reload()
 {
+    work->controller_matches_memory();
     take_controllers([this] { midi->load_all(); }, SyncPass::LOAD);
 }
 
 void EditorSession::factory_reset()
 {
+    work->sent_to_controller();
     take_controllers([this] { midi->set_factory(); }, SyncPass::RESET);
 }
 
@@ -227,6 +236,10 @@ void EditorSession::changed(SettingId id)
     const bool replaces_users = sync->replacing_users();
     sync->on_model_change(id);
     edits->on_change(id, users, replaces_users);
+    work->on_change(id, users, replaces_users);
+    // The user's change went out to the controller with it.
+    if (users && midi->state() == CONNECTED)
+        work->sent_to_controller();
     listeners.call([id](SessionListener& l) { l.on_setting_changed(id); });
 }
 

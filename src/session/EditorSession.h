@@ -11,6 +11,7 @@
 #include "model/ModelOwner.h"
 #include "session/Operations.h"
 #include "session/SessionListener.h"
+#include "session/UnsavedWork.h"
 
 #include <functional>
 #include <memory>
@@ -82,6 +83,9 @@ public:
     KeepAlive& keep_alive() { return *watchdog; }
     const KeepAlive& keep_alive() const { return *watchdog; }
     MemoryCommit& memory_commit() { return *memory; }
+    // What quitting now would lose.
+    UnsavedWork& unsaved() { return *work; }
+    const UnsavedWork& unsaved() const { return *work; }
     Clock& clock() { return time; }
     // The operation under way on the controller. One runs at a time: each
     // command asks Operations what it does to the one under way.
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<EditHistory> edits;
     std::unique_ptr<KeepAlive> watchdog;
     std::unique_ptr<MemoryCommit> memory;
+    std::unique_ptr<UnsavedWork> work;
     int heard = 0;
     // The commit was stopped with its own pass under way, which ends now.
     bool quiet_pass_end = false;

@@ -168,8 +168,9 @@ void EndToEndHost::shutdown()
 
 void EndToEndHost::Pipe::connectionLost()
 {
-    // The test is gone: nobody is left to close the window.
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    // The test is gone: nobody is left to close the window, nor to answer a
+    // question before it closes.
+    juce::JUCEApplication::quit();
 }
 
 void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
@@ -195,10 +196,14 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   dialog                    the fields and buttons of other windows (a file
 //                             chooser), "x y w h field|button text" a line
 //   focus                     the component name of the widget with the keyboard focus, else
-//                             its title (a button: its text)
+//                             its title (a button: its text), else "field" for
+//                             a text field
 //   state                     the link's state: 0, 1 or 2
 //   caption                   the caption text and its opacity, "text|alpha"
 //   prompt                    1 when the connect prompt shows, else 0
+//   title                     the window's title
+//   quitting                  while the question before quitting shows: its
+//                             question, then its answers, one a line
 //   about                     0, or 1 with the about box's screen bounds and the
 //                             firmware text it shows, while the about dialog shows
 //   lamp                      1 while the monitor's lamp is lit
@@ -222,7 +227,9 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   unplug / plug             the emulator's ports leave / join the lists
 //   firmware text             the emulator's firmware text from now on
 //   cpu                       this process's CPU time so far, in microseconds
-//   quit                      closes the window as its close button does
+//   close                     closes the window as its close button does (which
+//                             may ask first)
+//   leave                     ends the program without a question
 void EndToEndHost::for_each_in_other_windows(const std::function<void(juce::Component&)>& visit) const
 {
     std::function<void(juce::Component&)> walk = [&](juce::Component& c)
@@ -346,7 +353,12 @@ juce::String EndToEndHost::reply(const juce::String& command)
             return focused->getName();
         if (auto* button = dynamic_cast<juce::Button*>(focused))
             return button->getButtonText();
-        return focused->getTitle();
+        if (focused->getTitle().isNotEmpty())
+            return focused->getTitle();
+        // A file chooser's name field has neither.
+        if (dynamic_cast<juce::TextEditor*>(focused) != nullptr)
+            return "field";
+        return {};
     }
     if (verb == "state")
         return juce::String((int)main->editor_session().link().state());
@@ -357,6 +369,18 @@ juce::String EndToEndHost::reply(const juce::String& command)
     }
     if (verb == "prompt")
         return main->connection_prompt().dialog()->isVisible() ? "1" : "0";
+    if (verb == "title")
+        return main_window()->getName();
+    if (verb == "quitting")
+    {
+        auto& quitting = main->quit_question();
+        if (!quitting.dialog()->isVisible())
+            return {};
+        juce::StringArray lines{quitting.question()->question()};
+        for (int i = 0; i < quitting.question()->answers(); ++i)
+            lines.add(quitting.question()->answer_button(i).getButtonText());
+        return lines.joinIntoString("\n");
+    }
     if (verb == "confirm")
     {
         // The question before sending, and its lines, while it shows.
@@ -536,9 +560,14 @@ juce::String EndToEndHost::reply(const juce::String& command)
         const auto micros = [](const timeval& t) { return (juce::int64)t.tv_sec * 1000000 + t.tv_usec; };
         return juce::String(micros(usage.ru_utime) + micros(usage.ru_stime));
     }
-    if (verb == "quit")
+    if (verb == "close")
     {
         main_window()->closeButtonPressed();
+        return "ok";
+    }
+    if (verb == "leave")
+    {
+        juce::JUCEApplication::quit();
         return "ok";
     }
     return "?";

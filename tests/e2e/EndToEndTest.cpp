@@ -83,10 +83,14 @@ const Control* control_named(const juce::String& name)
 class EndToEnd : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { start(); }
+
+    // Starts the host, with these variables in its environment, and waits until
+    // its window shows the prompt, painted and focused.
+    void start(const juce::StringPairArray& variables = {})
     {
         ASSERT_TRUE(x.open()) << "no X display";
-        host = std::make_unique<HostProcess>(ZELTA_E2E_HOST);
+        host = std::make_unique<HostProcess>(ZELTA_E2E_HOST, variables);
         ASSERT_TRUE(host->running()) << "the host did not start";
         // The window is on the screen once its content has a place there.
         const auto reply =
@@ -401,26 +405,6 @@ protected:
     // which chooses it. Each step is seen to take before the next.
     void answer_file_dialog(const juce::File& file)
     {
-        const auto name_field = [this]
-        {
-            // The file name field is the lowest field of the chooser.
-            juce::Rectangle<int> found;
-            juce::String shown;
-            for (const auto& line : lines_of(host->ask("dialog")))
-            {
-                auto words = juce::StringArray::fromTokens(line, " ", "");
-                if (words.size() < 5 || words[4] != "field")
-                    continue;
-                const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
-                                             words[2].getIntValue(), words[3].getIntValue());
-                if (b.getY() >= found.getY())
-                {
-                    found = b;
-                    shown = words.size() > 5 ? words.joinIntoString(" ", 5) : juce::String();
-                }
-            }
-            return std::make_pair(found, shown);
-        };
         ASSERT_TRUE(eventually([&] { return !name_field().first.isEmpty(); }))
             << "no file chooser: " << host->ask("dialog");
         const auto field = name_field().first;
@@ -434,6 +418,47 @@ protected:
             << "the chooser did not go to the file's folder: " << host->ask("dialog");
         ASSERT_TRUE(x.key("Return"));
         ASSERT_TRUE(host->wait_for("dialog", "")) << host->ask("dialog");
+    }
+
+    // The file chooser's name field, where it is on the screen and what it
+    // shows: the lowest field of the chooser; empty while no chooser shows.
+    std::pair<juce::Rectangle<int>, juce::String> name_field()
+    {
+        juce::Rectangle<int> found;
+        juce::String shown;
+        for (const auto& line : lines_of(host->ask("dialog")))
+        {
+            auto words = juce::StringArray::fromTokens(line, " ", "");
+            if (words.size() < 5 || words[4] != "field")
+                continue;
+            const juce::Rectangle<int> b(words[0].getIntValue(), words[1].getIntValue(),
+                                         words[2].getIntValue(), words[3].getIntValue());
+            if (b.getY() >= found.getY())
+            {
+                found = b;
+                shown = words.size() > 5 ? words.joinIntoString(" ", 5) : juce::String();
+            }
+        }
+        return std::make_pair(found, shown);
+    }
+
+    // Presses key until the focus is on the widget of that name, each press seen
+    // to move the focus before the next; at most limit presses.
+    testing::AssertionResult tab_to(const juce::String& target, const juce::String& key = "Tab",
+                                    int limit = 12)
+    {
+        for (int press = 0; press < limit; ++press)
+        {
+            const auto before = host->ask("focus");
+            if (before == target)
+                return testing::AssertionSuccess();
+            if (!x.key(key))
+                return testing::AssertionFailure() << "xdotool failed";
+            if (!eventually([&] { return host->ask("focus") != before; }))
+                return testing::AssertionFailure() << key << " did not move the focus from " << before;
+        }
+        return testing::AssertionFailure()
+               << "the focus never reached " << target << ": it is on " << host->ask("focus");
     }
 
     XSession x;
@@ -818,6 +843,111 @@ TEST_F(EndToEnd, SavesAndOpensConfigurationFilesWithoutTouchingTheController)
             EXPECT_EQ(e.toString(juce::XmlElement::TextFormat().singleLine().withoutHeader()),
                       host->ask("model " + kind + " " + juce::String(i)));
         }
+}
+
+// Save As from the keyboard alone, in a home of the test's own: the chooser
+// opens in the documents folder offering "Untitled.zelta", with the focus in its
+// name field; Tab and the arrows reach the list, Tab the buttons. A name typed
+// without an extension is saved with ".zelta"; the title names the file and
+// marks the changes in no file; quitting then asks, and Return saves.
+TEST_F(EndToEnd, SaveAsFromTheKeyboardAloneAndTheTitleFollowsTheFile)
+{
+    const ScratchFolder home{"zelta-e2e-home"};
+    const auto documents = home.folder().getChildFile("Documents");
+    ASSERT_TRUE(documents.createDirectory());
+    ASSERT_TRUE(documents.getChildFile("set-a.zelta").replaceWithText("<ZELTA/>"));
+    host.reset();
+    juce::StringPairArray variables;
+    variables.set("HOME", home.folder().getFullPathName());
+    variables.set("XDG_CONFIG_HOME", home.folder().getChildFile(".config").getFullPathName());
+    start(variables);
+    connect_to_zelta();
+    EXPECT_EQ(host->ask("title"), "ZELTA Editor");
+
+    click_control("Knob 2");
+    type_into("analog.MIDI_CHANNEL", "9");
+    ASSERT_TRUE(
+        host->wait_for("title", juce::CharPointer_UTF8("\xe2\x80\xa2 Untitled \xe2\x80\x94 ZELTA Editor")));
+
+    // The chooser: its name field has the focus and offers Untitled.zelta.
+    ASSERT_TRUE(x.key("ctrl+shift+s"));
+    ASSERT_TRUE(eventually([&] { return name_field().second == "Untitled.zelta"; }))
+        << "the chooser did not offer Untitled.zelta: " << host->ask("dialog");
+    ASSERT_TRUE(host->wait_for("focus", "field"));
+    // Back to the list, whose first file the Down arrow chooses: the chooser
+    // is in the documents folder.
+    ASSERT_TRUE(tab_to("Files", "shift+Tab"));
+    ASSERT_TRUE(x.key("Down"));
+    ASSERT_TRUE(eventually([&] { return name_field().second == "set-a.zelta"; }))
+        << "Down did not choose the folder's file: " << host->ask("dialog");
+    // Tab reaches the buttons; Cancel writes nothing.
+    ASSERT_TRUE(tab_to("Cancel"));
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("dialog", ""));
+    EXPECT_EQ(documents.getNumberOfChildFiles(juce::File::findFiles), 1);
+
+    // Again: typed over the offered name, without an extension, and Return.
+    ASSERT_TRUE(x.key("ctrl+shift+s"));
+    ASSERT_TRUE(eventually([&] { return name_field().second == "Untitled.zelta"; })) << host->ask("dialog");
+    ASSERT_TRUE(host->wait_for("focus", "field"));
+    ASSERT_TRUE(x.type("live-set"));
+    ASSERT_TRUE(eventually([&] { return name_field().second == "live-set"; })) << host->ask("dialog");
+    ASSERT_TRUE(x.key("Return"));
+    ASSERT_TRUE(host->wait_for("dialog", ""));
+    const auto saved = documents.getChildFile("live-set.zelta");
+    ASSERT_TRUE(eventually([&] { return saved.existsAsFile(); }));
+    EXPECT_FALSE(documents.getChildFile("live-set").exists());
+    ASSERT_TRUE(host->wait_for("title", juce::CharPointer_UTF8("live-set.zelta \xe2\x80\x94 ZELTA Editor")));
+
+    // A change marks the title; quitting asks, Escape stays, Return saves and
+    // the program ends.
+    type_into("analog.MIDI_CHANNEL", "11");
+    ASSERT_TRUE(host->wait_for(
+        "title", juce::CharPointer_UTF8("\xe2\x80\xa2 live-set.zelta \xe2\x80\x94 ZELTA Editor")));
+    ASSERT_TRUE(x.key("ctrl+q"));
+    ASSERT_TRUE(host->wait_for("quitting",
+                               "Save the changes to live-set.zelta?\nSave\nSave to Device\nDon't Save\n"
+                               "Cancel"));
+    ASSERT_TRUE(x.key("Escape"));
+    ASSERT_TRUE(host->wait_for("quitting", ""));
+    EXPECT_EQ(host->ask("state"), "2");
+    ASSERT_TRUE(x.key("ctrl+q"));
+    ASSERT_TRUE(
+        host->ask_until("quitting", [](const juce::String& r) { return r.isNotEmpty(); }).isNotEmpty());
+    ASSERT_TRUE(host->wait_for("focus", "Save"));
+    ASSERT_TRUE(x.key("Return"));
+    EXPECT_EQ(host->wait_for_exit(), 0);
+    Model kept(nullptr);
+    ASSERT_TRUE(kept.read(saved.loadFileAsString()));
+    EXPECT_EQ(kept.analog(control_named("Knob 2")->id())->midi_channel(), 11);
+}
+
+// Closing asks only when something would be lost, and each answer is one key
+// press away: with nothing to lose the program ends at once; Don't Save ends it
+// without a file; Save to Device ends it once the controller's memory is proven.
+TEST_F(EndToEnd, ClosingAsksOnlyWhenSomethingWouldBeLost)
+{
+    ASSERT_EQ(host->ask("close"), "ok");
+    EXPECT_EQ(host->wait_for_exit(), 0) << "nothing to lose, yet the program stayed";
+
+    for (const juce::String answer : {"Don't Save", "Save to Device"})
+    {
+        SCOPED_TRACE(answer);
+        start();
+        connect_to_zelta();
+        click_control("Knob 2");
+        type_into("analog.MIDI_CHANNEL", "9");
+        const auto sent = [](const juce::String& r) { return r.startsWith("8 "); };
+        ASSERT_TRUE(
+            sent(host->ask_until("emu current analog " + juce::String(control_named("Knob 2")->id()), sent)));
+        ASSERT_EQ(host->ask("close"), "ok");
+        ASSERT_TRUE(host->wait_for("quitting",
+                                   "Save the changes to a file?\nSave\nSave to Device\nDon't Save\n"
+                                   "Cancel"));
+        ASSERT_TRUE(tab_to(answer));
+        ASSERT_TRUE(x.key("Return"));
+        EXPECT_EQ(host->wait_for_exit(), 0);
+    }
 }
 
 TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <csignal>
 #include <spawn.h>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -31,7 +33,8 @@ public:
     juce::String reply;
 };
 
-HostProcess::HostProcess(const juce::String& executable) : pipe(std::make_unique<Pipe>())
+HostProcess::HostProcess(const juce::String& executable, const juce::StringPairArray& variables)
+    : pipe(std::make_unique<Pipe>())
 {
     static std::atomic<int> serial{0};
     const auto name = "zelta-e2e-" + juce::String(getpid()) + "-" + juce::String(++serial);
@@ -41,7 +44,18 @@ HostProcess::HostProcess(const juce::String& executable) : pipe(std::make_unique
     const std::string path = executable.toStdString();
     const std::string argument = name.toStdString();
     char* argv[] = {const_cast<char*>(path.c_str()), const_cast<char*>(argument.c_str()), nullptr};
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0)
+    // This process's environment, with the variables given in place of its own.
+    std::vector<std::string> entries;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (!variables.containsKey(juce::String(*e).upToFirstOccurrenceOf("=", false, false)))
+            entries.emplace_back(*e);
+    for (const auto& key : variables.getAllKeys())
+        entries.push_back((key + "=" + variables[key]).toStdString());
+    std::vector<char*> environment;
+    for (auto& entry : entries)
+        environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environment.data()) != 0)
     {
         pid = -1;
         return;
@@ -100,7 +114,14 @@ int HostProcess::quit(int timeout_ms)
 {
     if (pid <= 0)
         return -1;
-    ask("quit", 5000);
+    ask("leave", 5000);
+    return wait_for_exit(timeout_ms);
+}
+
+int HostProcess::wait_for_exit(int timeout_ms)
+{
+    if (pid <= 0)
+        return -1;
     const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)timeout_ms;
     int status = 0;
     while (waitpid(pid, &status, WNOHANG) == 0)
@@ -110,10 +131,12 @@ int HostProcess::quit(int timeout_ms)
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
             pid = -1;
+            connected = false;
             return -1;
         }
         juce::Thread::sleep(20);
     }
     pid = -1;
+    connected = false;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }

@@ -12,11 +12,13 @@
 class HostProcess
 {
 public:
-    // Starts the host and waits until it has opened its side of the pipe.
-    explicit HostProcess(const juce::String& executable);
+    // Starts the host and waits until it has opened its side of the pipe; the
+    // variables given are set in its environment besides this process's.
+    explicit HostProcess(const juce::String& executable, const juce::StringPairArray& variables = {});
     // Kills the host if it still runs.
     ~HostProcess();
 
+    // It started and has not been seen to end.
     bool running() const { return connected; }
 
     // How long anything may take before a test gives up on it: generous, since
@@ -31,9 +33,12 @@ public:
     // Asks until the reply is exactly expected; whether it came in time.
     bool wait_for(const juce::String& command, const juce::String& expected, int timeout_ms = PATIENCE_MS);
 
-    // Closes the window as a user does and waits for the process to end: its exit
-    // status, or -1 when it had to be killed.
+    // Ends the program without a question and waits for the process to end: its
+    // exit status, or -1 when it had to be killed.
     int quit(int timeout_ms = PATIENCE_MS);
+    // Waits for the process to end by itself: its exit status, or -1 when it
+    // had to be killed after the timeout.
+    int wait_for_exit(int timeout_ms = PATIENCE_MS);
 
 private:
     class Pipe;

@@ -36,7 +36,7 @@ bool XSession::xdotool(const juce::StringArray& arguments)
 
 bool XSession::focus_window(const juce::String& title) const
 {
-    return xdotool({"search", "--sync", "--name", "^" + title + "$", "windowfocus", "--sync"});
+    return xdotool({"search", "--sync", "--name", "^(.* )?" + title + "$", "windowfocus", "--sync"});
 }
 
 bool XSession::click(int x, int y) const
@@ -143,7 +143,7 @@ std::vector<XSession::Shown> XSession::shown_windows() const
 juce::Rectangle<int> XSession::window_bounds(const juce::String& title) const
 {
     for (const auto& window : shown_windows())
-        if (window.title == title)
+        if (window.title == title || window.title.endsWith(" " + title))
             return window.bounds;
     return {};
 }

@@ -14,6 +14,10 @@ public:
 
     bool open() const { return display != nullptr; }
 
+    // Titles match a window's whole title, or its end after a space: a program
+    // window keeps its name last, after the document's ("• live.zelta — ZELTA
+    // Editor").
+    //
     // Gives the keyboard focus to the top-level window of that name, as a window
     // manager does on a click: without one, the focus follows the pointer, and a
     // window loses it whenever the pointer leaves it for one of its own menus.

@@ -9,7 +9,8 @@
 //                             that failed and its HRESULT, exiting 3; a step that
 //                             does not return within 30 s ends it with 4
 //
-// Exits 0 when a visible window of exactly that title was found, 1 when none
+// A window's title matches when it is TITLE, or ends with a space and TITLE.
+// Exits 0 when a visible window of that title was found, 1 when none
 // was, 2 on a wrong command line.
 #include <windows.h>
 
@@ -34,7 +35,12 @@ BOOL CALLBACK visit(HWND window, LPARAM parameter)
         return TRUE;
     wchar_t text[256] = {};
     GetWindowTextW(window, text, 256);
-    if (search.title != text)
+    // The program's name ends its title, after the document's name when one shows.
+    const std::wstring shown(text);
+    const std::wstring ending = L" " + search.title;
+    const bool ends = shown.size() > ending.size() &&
+                      shown.compare(shown.size() - ending.size(), ending.size(), ending) == 0;
+    if (search.title != shown && !ends)
         return TRUE;
     search.found = window;
     return FALSE;
