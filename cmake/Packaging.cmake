@@ -6,7 +6,10 @@ set(CPACK_PACKAGE_NAME zelta-editor)
 set(CPACK_PACKAGE_VENDOR "ZELTA")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Settings editor for the ZELTA USB MIDI controller")
-set(CPACK_PACKAGE_CONTACT "ZELTA Editor developers")
+# Who answers for the package; the address is the team's to give.
+set(ZELTA_MAINTAINER "ZELTA Editor developers <zelta-editor@example.org>"
+    CACHE STRING "The Debian package's maintainer, with a contact address")
+set(CPACK_PACKAGE_CONTACT "${ZELTA_MAINTAINER}")
 set(CPACK_STRIP_FILES ON)
 set(ZELTA_RESOURCES ${PROJECT_SOURCE_DIR}/src/resources)
 
@@ -30,6 +33,14 @@ else()
     install(FILES ${ZELTA_RESOURCES}/icon.png DESTINATION share/icons/hicolor/256x256/apps
         RENAME zelta-editor.png)
     install(FILES ${ZELTA_RESOURCES}/font-LICENSE.txt DESTINATION share/doc/zelta-editor)
+    # The copyright file and the changelog, compressed as Debian keeps them.
+    set(ZELTA_DOC ${CMAKE_BINARY_DIR}/packaging)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright ${ZELTA_DOC}/copyright @ONLY)
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog ${ZELTA_DOC}/changelog @ONLY)
+    file(ARCHIVE_CREATE OUTPUT ${ZELTA_DOC}/changelog.gz PATHS ${ZELTA_DOC}/changelog FORMAT raw
+        COMPRESSION GZip)
+    install(FILES ${ZELTA_DOC}/copyright ${ZELTA_DOC}/changelog.gz DESTINATION share/doc/zelta-editor)
+    set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ZELTA_MAINTAINER}")
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

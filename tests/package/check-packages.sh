@@ -67,7 +67,8 @@ check_deb()
 
     local path
     for path in /usr/bin/zelta-editor /usr/bin/zelta-cli /usr/share/applications/zelta-editor.desktop \
-        /usr/share/icons/hicolor/256x256/apps/zelta-editor.png /usr/share/doc/zelta-editor/font-LICENSE.txt; do
+        /usr/share/icons/hicolor/256x256/apps/zelta-editor.png /usr/share/doc/zelta-editor/font-LICENSE.txt \
+        /usr/share/doc/zelta-editor/copyright /usr/share/doc/zelta-editor/changelog.gz; do
         dpkg -L zelta-editor | grep -qxF "$path" || fail "the package does not install $path"
         [ -e "$path" ] || fail "$path is missing after installing"
     done
@@ -78,6 +79,13 @@ check_deb()
     for library in libasound2 libfreetype6 libx11-6 libxext6 libxrandr2; do
         grep -q "\b$library\b" <<<"$depends" || fail "the package does not depend on $library"
     done
+    grep -q "^Files: \*" /usr/share/doc/zelta-editor/copyright || fail "the copyright file is not machine-readable"
+    zcat /usr/share/doc/zelta-editor/changelog.gz | head -n 1 |
+        grep -q "^zelta-editor ($(dpkg-query -W -f='${Version}' zelta-editor))" ||
+        fail "the changelog does not begin with the package's version"
+    local maintainer
+    maintainer=$(dpkg-query -W -f='${Maintainer}' zelta-editor)
+    grep -Eq '^[^<]+ <[^@ ]+@[^> ]+>$' <<<"$maintainer" || fail "the maintainer has no contact address: $maintainer"
     local recommends
     recommends=$(dpkg-query -W -f='${Recommends}' zelta-editor)
     grep -q "\bzenity\b" <<<"$recommends" || fail "the package does not recommend zenity: $recommends"
