@@ -944,6 +944,9 @@ TEST_F(EndToEnd, ClosingAsksOnlyWhenSomethingWouldBeLost)
         ASSERT_TRUE(host->wait_for("quitting",
                                    "Save the changes to a file?\nSave\nSave to Device\nDon't Save\n"
                                    "Cancel"));
+        // Kept for people: the question over the dimmed window.
+        screenshot_until("quit-question",
+                         [](const juce::Image& shown) { return shown.getPixelAt(30, 30).getBrightness() < 0.6f; });
         ASSERT_TRUE(tab_to(answer));
         ASSERT_TRUE(x.key("Return"));
         EXPECT_EQ(host->wait_for_exit(), 0);
