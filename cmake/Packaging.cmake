@@ -14,6 +14,9 @@ set(CPACK_STRIP_FILES ON)
 set(ZELTA_RESOURCES ${PROJECT_SOURCE_DIR}/src/resources)
 
 if(WIN32)
+    # The framework lists the icon as a resource for bundles, which Windows has
+    # none of: the icon is compiled into the program.
+    set_target_properties(zelta_editor PROPERTIES RESOURCE "")
     install(TARGETS zelta_editor zelta_cli RUNTIME DESTINATION .)
     install(FILES ${ZELTA_RESOURCES}/font-LICENSE.txt DESTINATION .)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/README-windows.txt DESTINATION . RENAME README.txt)
