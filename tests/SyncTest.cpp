@@ -245,8 +245,9 @@ TEST_F(Sync, MissingSettingsAreNamedInThePicturesOrder)
     SyncResult sent;
     sent.pass = SyncPass::SEND;
     sent.failed.assign(std::begin(missing), std::end(missing));
-    EXPECT_EQ(SyncTexts::done(sent),
-              "4 settings not confirmed by your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+    const auto caption = SyncTexts::done(sent);
+    EXPECT_EQ(caption.text, "4 settings not confirmed by your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+    EXPECT_TRUE(caption.failure);
 }
 
 TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)
