@@ -66,6 +66,11 @@ void StatusCaption::clear_progress()
         clear();
 }
 
+int StatusCaption::shown_ms() const
+{
+    return ticks * TICK_MS;
+}
+
 void StatusCaption::applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo&)
 {
     if (failed && isTimerRunning())

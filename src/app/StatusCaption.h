@@ -38,6 +38,9 @@ public:
     // The text shown last, faded or not, and whether it told of a failure.
     const juce::String& text() const { return shown; }
     bool failure() const { return failed; }
+    // How long the text has shown, as its timer counts: a caption ends by this
+    // count, never by the clock.
+    int shown_ms() const;
 
     // A command given ends a failure still showing: the user has moved on.
     void applicationCommandInvoked(const juce::ApplicationCommandTarget::InvocationInfo& info) override;
