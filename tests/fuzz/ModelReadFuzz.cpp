@@ -6,9 +6,9 @@
 
 #include "FuzzChecks.h"
 #include "ModelDocuments.h"
-#include "session/SafeFile.h"
 #include "model/ConfigurationCheck.h"
 #include "model/Model.h"
+#include "session/SafeFile.h"
 
 #include <cstdint>
 
