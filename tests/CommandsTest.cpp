@@ -517,6 +517,8 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
         invoke(SAVE_DEVICE_COMMAND, BUTTON);
         ASSERT_TRUE(pump_until(ended, PATIENCE_MS)) << caption();
         EXPECT_EQ(caption(), c.caption);
+        // Anything short of stored and checked shows as a failure.
+        EXPECT_EQ(main->panel_view()->caption_failure(), c.caption != checked);
         EXPECT_EQ(requests(0x02), c.commits);
         EXPECT_EQ(requests(0x03), c.commits);
         EXPECT_EQ(controller->stored(Kind::ANALOG, 5).number, c.stored ? number : before);

@@ -241,6 +241,7 @@ TEST_F(Sync, MissingSettingsAreNamedInThePicturesOrder)
     ASSERT_TRUE(connect_and_finish());
     EXPECT_EQ(main->panel_view()->caption(),
               "Connected! 4 settings could not be read from your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+    EXPECT_TRUE(main->panel_view()->caption_failure());
 
     SyncResult sent;
     sent.pass = SyncPass::SEND;
