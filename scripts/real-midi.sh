@@ -218,9 +218,11 @@ cli_check()
     local through
     through=$("$cli" --list-ports | sed -n 's/^output  \(Midi Through[^(]*\)$/\1/p' | head -1)
     local case_failed=0
-    cli 5 --send "$dir/truncated.zelta" && says "is not a valid configuration" || case_failed=1
-    cli 5 --diff "$dir/deep.zelta" && says "is not a valid configuration" || case_failed=1
-    cli 5 --send "$dir/none.zelta" && says "could not be read" || case_failed=1
+    cli 5 --send "$dir/truncated.zelta" && says "truncated.zelta\" is not a configuration: it ends before " ||
+        case_failed=1
+    cli 5 --diff "$dir/deep.zelta" &&
+        says "deep.zelta\" is not a configuration: its elements are nested deeper than 16 levels" || case_failed=1
+    cli 5 --send "$dir/none.zelta" && says "none.zelta\" could not be opened: it does not exist" || case_failed=1
     cli 2 --read && says "--read needs a file" || case_failed=1
     cli 4 --read "$dir/x.zelta" --input "$through" --output "$through" && says "no ZELTA answered" || case_failed=1
     stop_programs

@@ -1,3 +1,4 @@
+#include "FileFaults.h"
 #include "MessageLoop.h"
 #include "ScratchFolder.h"
 #include "VirtualController.h"
@@ -303,15 +304,15 @@ TEST_F(Cli, FailuresHaveTheirOwnStatusAndSayWhy)
          "--send " + path("refused.zelta") + " --commit", Status::NOT_CONFIRMED,
          "1 setting not confirmed by your ZELTA: " + refused_led + "; nothing was stored in its memory"},
         {"a truncated file", nullptr, "--send " + path("truncated.zelta"), Status::BAD_FILE,
-         "truncated.zelta\" is not a valid configuration"},
+         "truncated.zelta\" is not a configuration: it ends before "},
         {"a file nested too deep", nullptr, "--diff " + path("deep.zelta"), Status::BAD_FILE,
-         "deep.zelta\" is not a valid configuration"},
+         "deep.zelta\" is not a configuration: its elements are nested deeper than 16 levels"},
         {"no such file", nullptr, "--send " + path("none.zelta"), Status::BAD_FILE,
-         "none.zelta\" could not be read"},
+         "none.zelta\" could not be opened: it does not exist"},
         {"a file too large to be a configuration", nullptr, "--send " + path("huge.zelta"), Status::BAD_FILE,
-         "huge.zelta\" is too large to be a configuration (over 1.0 MB)"},
+         "huge.zelta\" is not a configuration: it is over 1 MB (a configuration is under 1 MB)"},
         {"a file as large as a configuration may be", nullptr, "--diff " + path("largest.zelta"),
-         Status::BAD_FILE, "largest.zelta\" is not a valid configuration"},
+         Status::BAD_FILE, "largest.zelta\" is not a configuration: it ends before "},
         {"a command line not understood", nullptr, "--read", Status::USAGE, "--read needs a file"},
         {"an option where the file belongs", nullptr, "--send --commit", Status::USAGE,
          "--send needs a file, not the option \"--commit\""},
@@ -333,6 +334,112 @@ TEST_F(Cli, FailuresHaveTheirOwnStatusAndSayWhy)
     }
 }
 
+// Every file problem is one line on standard error, with the reason the window's
+// caption gives, and its own exit status: 5 for a file that cannot be opened or
+// is not a configuration, 7 for one that cannot be saved. Nothing else is said,
+// and a file that could not be saved is not left behind.
+TEST_F(Cli, AFileProblemIsOneLineWithItsReasonAndStatus)
+{
+    ASSERT_EQ(run("--read " + path("good.zelta")), Status::OK);
+    const auto good = file("good.zelta").loadFileAsString();
+    const auto write = [this](const char* name, const juce::String& text)
+    { ASSERT_TRUE(file(name).replaceWithText(text)); };
+    {
+        ASSERT_EQ(DiffTexts::name({SettingKind::ANALOG, 5}), "Knob 6");
+        const auto root = juce::XmlDocument::parse(good);
+        ASSERT_NE(root, nullptr);
+        for (auto* e : root->getChildWithTagNameIterator("Analog"))
+            if (e->getIntAttribute("id") == 5)
+                e->setAttribute("channel", 17);
+        write("channel.zelta", root->toString());
+    }
+    write("truncated.zelta", good.upToFirstOccurrenceOf("<LED id=\"23\"", false, false));
+    write("text.zelta", "Knob 1 on channel 3");
+    ASSERT_TRUE(file("empty.zelta").create().wasOk());
+    {
+        juce::FileOutputStream large(file("large.zelta"));
+        large << good;
+        large.setPosition(5 * 1024 * 1024 - 1);
+        large.writeByte(' ');
+    }
+    const auto locked = folder.getChildFile("locked");
+    ASSERT_TRUE(locked.createDirectory());
+    write("secret.zelta", good);
+
+    enum Fault
+    {
+        NONE,
+        READ_ONLY_FOLDER,
+        UNREADABLE_FILE,
+        FULL_DISK
+    };
+    struct Case
+    {
+        const char* what;
+        juce::String command;
+        Fault fault;
+        Status status;
+        juce::String line; // after "zelta-cli: " and the file's path in quotes
+    };
+    const juce::String not_a_configuration = " is not a configuration: ";
+    const Case cases[] = {
+        {"a channel of 17", "--send channel.zelta", NONE, Status::BAD_FILE,
+         not_a_configuration + "Knob 6's channel is 17 (1 to 16 allowed)"},
+        {"a truncated file", "--diff truncated.zelta", NONE, Status::BAD_FILE,
+         not_a_configuration + "it ends before LED 24"},
+        {"a 5 MB file", "--send large.zelta", NONE, Status::BAD_FILE,
+         not_a_configuration + "it is 5.0 MB (a configuration is under 1 MB)"},
+        {"not XML", "--diff text.zelta", NONE, Status::BAD_FILE, not_a_configuration + "it is not XML"},
+        {"an empty file", "--send empty.zelta", NONE, Status::BAD_FILE, not_a_configuration + "it is empty"},
+        {"no such file", "--send none.zelta", NONE, Status::BAD_FILE,
+         " could not be opened: it does not exist"},
+        {"a folder", "--diff locked", NONE, Status::BAD_FILE, " could not be opened: it is a folder"},
+        {"a file this user may not read", "--send secret.zelta", UNREADABLE_FILE, Status::BAD_FILE,
+         " could not be opened: you do not have permission to read it"},
+        {"a save into a read-only folder", "--read locked/new.zelta", READ_ONLY_FOLDER, Status::CANNOT_WRITE,
+         " could not be saved: the folder cannot be written"},
+        {"a save into no folder", "--read gone/new.zelta", NONE, Status::CANNOT_WRITE,
+         " could not be saved: the folder does not exist"},
+        {"a save over a folder", "--read locked", NONE, Status::CANNOT_WRITE,
+         " could not be saved: it is a folder"},
+        {"a save whose writes the system refuses", "--read refused.zelta", FULL_DISK, Status::CANNOT_WRITE,
+         " could not be saved: writing to the disk failed"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.fault != NONE && !file_faults::available())
+            continue;
+        const auto name = c.command.fromFirstOccurrenceOf(" ", false, false);
+        int status = -1;
+        {
+            std::unique_ptr<file_faults::UnwritableFolder> unwritable;
+            std::unique_ptr<file_faults::SizeLimit> full;
+            if (c.fault == READ_ONLY_FOLDER)
+                unwritable = std::make_unique<file_faults::UnwritableFolder>(locked);
+            if (c.fault == UNREADABLE_FILE)
+            {
+                ASSERT_TRUE(file_faults::set_attributes(file("secret.zelta"), 0));
+                // This thread reads as an ordinary user, which the permissions stop.
+                unwritable = std::make_unique<file_faults::UnwritableFolder>(locked);
+            }
+            if (c.fault == FULL_DISK)
+                full = std::make_unique<file_faults::SizeLimit>(512);
+            status =
+                run(c.command.upToFirstOccurrenceOf(" ", true, false) + path(name.toRawUTF8()) + " --quiet");
+        }
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(juce::String(err.str()),
+                  "zelta-cli: \"" + folder.getChildFile(name).getFullPathName() + "\"" + c.line + "\n");
+        EXPECT_EQ(out.str(), "");
+        if (c.status == Status::CANNOT_WRITE && name != "locked")
+        {
+            EXPECT_FALSE(file(name.toRawUTF8()).exists());
+        }
+    }
+    EXPECT_EQ(locked.getNumberOfChildFiles(juce::File::findFilesAndDirectories), 0);
+}
+
 // A command line not understood gets its reason and where the help is, not the
 // whole help; --help and --version print to standard output.
 TEST_F(Cli, AUsageErrorSaysWhatAndWhereTheHelpIs)
@@ -349,6 +456,13 @@ TEST_F(Cli, AUsageErrorSaysWhatAndWhereTheHelpIs)
         {"", Status::USAGE, "", "zelta-cli: no command given\n" + hint},
         {"--read", Status::USAGE, "", "zelta-cli: --read needs a file\n" + hint},
         {"--reed a.zelta", Status::USAGE, "", "zelta-cli: unknown argument \"--reed\"\n" + hint},
+        {"--read a.zelta --diff b.zelta", Status::USAGE, "", "zelta-cli: give one command only\n" + hint},
+        {"--read a.zelta --commit", Status::USAGE, "", "zelta-cli: --commit goes with --send\n" + hint},
+        {"--send --quiet", Status::USAGE, "",
+         "zelta-cli: --send needs a file, not the option \"--quiet\"\n" + hint},
+        {"--input", Status::USAGE, "", "zelta-cli: --input needs a port name\n" + hint},
+        {"--diff -- a.zelta b.zelta", Status::USAGE, "",
+         "zelta-cli: unexpected argument \"b.zelta\" after --\n" + hint},
         {"--version", Status::OK, "zelta-cli " JUCE_APPLICATION_VERSION_STRING "\n", ""},
         {"--help", Status::OK, CliOptions::usage(), ""},
     };

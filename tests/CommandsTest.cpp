@@ -22,8 +22,6 @@ constexpr int SHIFT = juce::ModifierKeys::shiftModifier;
 
 const juce::String FILE_SAVED = "The configuration file was saved successfully";
 const juce::String FILE_LOADED = "The configuration file was loaded successfully";
-const juce::String SAVE_FAILED = "The configuration file could not be saved";
-const juce::String OPEN_FAILED = "The configuration file could not be opened or is not a valid configuration";
 
 // Answers the file dialogs from a script instead of a person, and keeps what it
 // was asked.
@@ -528,6 +526,8 @@ TEST_F(Commands, SaveToDeviceIsCheckedByReadingTheMemoryBack)
         invoke(SAVE_DEVICE_COMMAND, BUTTON);
         ASSERT_TRUE(pump_until(ended, PATIENCE_MS)) << caption();
         EXPECT_EQ(caption(), c.caption);
+        // Anything short of stored and checked shows as a failure.
+        EXPECT_EQ(main->panel_view()->caption_failure(), c.caption != checked);
         EXPECT_EQ(requests(0x02), c.commits);
         EXPECT_EQ(requests(0x03), c.commits);
         EXPECT_EQ(controller->stored(Kind::ANALOG, 5).number, c.stored ? number : before);
@@ -636,9 +636,11 @@ TEST_F(Commands, AFailedSaveShowsTheFailureAndKeepsTheRememberedFile)
     const auto impossible = blocker.getChildFile("config.zelta");
 
     // With no file remembered, a failed save leaves none remembered: Save asks again.
+    const juce::String failed = "config.zelta could not be saved: the folder does not exist";
     dialog->answers.push_back(impossible);
     invoke(SAVE_AS_COMMAND, MENU);
-    EXPECT_EQ(caption(), SAVE_FAILED);
+    EXPECT_EQ(caption(), failed);
+    EXPECT_TRUE(main->panel_view()->caption_failure());
     EXPECT_EQ(main->file_commands().remembered(), nullptr);
     const auto good = folder.getChildFile("good.zelta");
     dialog->answers.push_back(good);
@@ -650,7 +652,7 @@ TEST_F(Commands, AFailedSaveShowsTheFailureAndKeepsTheRememberedFile)
     dialog->answers.push_back(impossible);
     clear_caption();
     invoke(SAVE_AS_COMMAND, BUTTON);
-    EXPECT_EQ(caption(), SAVE_FAILED);
+    EXPECT_EQ(caption(), failed);
     EXPECT_EQ(remembered(), good);
     main->editor_session().configuration().digital(2)->set_number(64);
     invoke(SAVE_COMMAND, BUTTON);
@@ -676,6 +678,9 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
         FULL_DISK,
         UNWRITABLE_FOLDER
     };
+    // A write past the process's limit fails as on a full disk, but the disk
+    // still has room: the reason is the plain one.
+    const juce::String reasons[] = {"writing to the disk failed", "the folder cannot be written"};
     for (auto failure : {FULL_DISK, UNWRITABLE_FOLDER})
     {
         SCOPED_TRACE(failure);
@@ -691,7 +696,8 @@ TEST_F(Commands, AFailedSaveLeavesThePreviousFileExactlyAsItWas)
                 locked = std::make_unique<file_faults::UnwritableFolder>(folder);
             main->file_commands().save(false);
         }
-        EXPECT_EQ(caption(), SAVE_FAILED);
+        EXPECT_EQ(caption(), "kept.zelta could not be saved: " + reasons[failure]);
+        EXPECT_TRUE(main->panel_view()->caption_failure());
         EXPECT_EQ(file.loadFileAsString(), old_text);
         EXPECT_EQ(remembered(), file);
         // Nothing is left behind.
@@ -1001,7 +1007,8 @@ TEST_F(Commands, AFileThatCannotBeOpenedChangesNothing)
     const auto empty = folder.getChildFile("empty.zelta");
     ASSERT_TRUE(empty.replaceWithText("<ZELTA/>"));
     const auto truncated = folder.getChildFile("truncated.zelta");
-    ASSERT_TRUE(truncated.replaceWithText(model_before.substring(0, model_before.length() / 2)));
+    ASSERT_TRUE(
+        truncated.replaceWithText(model_before.upToFirstOccurrenceOf("<LED id=\"23\"", false, false)));
     // Crafted files: nested deep enough to exhaust the parser's stack, an entity
     // that expands itself, and a valid configuration followed by zero bytes up to
     // eight megabytes, which a reader that stops at the first zero would take.
@@ -1022,15 +1029,31 @@ TEST_F(Commands, AFileThatCannotBeOpenedChangesNothing)
         out.setPosition(8 * 1024 * 1024);
         out.writeByte(0);
     }
-    const juce::File cases[] = {not_xml, empty, truncated, folder.getChildFile("missing.zelta"),
-                                folder,  deep,  entity,    padded};
-    for (const auto& file : cases)
+    // Each caption names the file and the first thing wrong with it.
+    const juce::String not_a_configuration = " is not a configuration: ";
+    const struct
     {
-        SCOPED_TRACE(file.getFileName());
+        juce::File file;
+        juce::String caption;
+    } cases[] = {
+        {not_xml, "text.zelta" + not_a_configuration + "it is not XML"},
+        {empty, "empty.zelta" + not_a_configuration + "it has no Slider 1 (Analog id 0)"},
+        {truncated, "truncated.zelta" + not_a_configuration + "it ends before LED 24"},
+        {folder.getChildFile("missing.zelta"), "missing.zelta could not be opened: it does not exist"},
+        {folder, folder.getFileName() + " could not be opened: it is a folder"},
+        {deep, "deep.zelta" + not_a_configuration + "its elements are nested deeper than 16 levels"},
+        {entity, "entity.zelta" + not_a_configuration +
+                     "it has a document type definition (a configuration has none)"},
+        {padded, "padded.zelta" + not_a_configuration + "it is 8.0 MB (a configuration is under 1 MB)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file.getFileName());
         clear_caption();
-        dialog->answers.push_back(file);
+        dialog->answers.push_back(c.file);
         invoke(OPEN_COMMAND, BUTTON);
-        EXPECT_EQ(caption(), OPEN_FAILED);
+        EXPECT_EQ(caption(), c.caption);
+        EXPECT_TRUE(main->panel_view()->caption_failure());
         EXPECT_EQ(text(), model_before);
         EXPECT_EQ(remembered(), remembered_before);
     }

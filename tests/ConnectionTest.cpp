@@ -15,6 +15,7 @@ TEST_F(Connection, StartsWithThePromptAndConnectingFillsTheModel)
     ASSERT_TRUE(connect());
     EXPECT_FALSE(prompt_shown());
     EXPECT_EQ(main->panel_view()->caption(), "Connected!");
+    EXPECT_FALSE(main->panel_view()->caption_failure());
     EXPECT_TRUE(main->editor_session().keep_alive().running());
     EXPECT_EQ(main->editor_session().configuration().analog(5)->number(), 74);
     EXPECT_EQ(main->editor_session().configuration().led(23)->number(), 99);

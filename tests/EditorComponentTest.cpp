@@ -198,6 +198,18 @@ TEST_F(EditorComponentTest, CaptionBoxIsCentredNearTheBottom)
     const auto under = screen.getPixelAt(box.getX(), box.getY());
     EXPECT_TRUE(pixel_is(image, box.getX(), box.getY(), under.overlaidWith(GREEN_COLOUR.withAlpha(0.5f))));
     EXPECT_FLOAT_EQ(view.caption_alpha(), 0.5f);
+
+    // A failure's box is pink in the same place, with the same white letters.
+    EXPECT_FALSE(view.caption_failure());
+    view.set_caption(text, 1.0f, 1.0f, true);
+    EXPECT_TRUE(view.caption_failure());
+    image = render(view);
+    EXPECT_TRUE(pixel_is(image, box.getX(), box.getY(), PINK_COLOUR));
+    EXPECT_TRUE(pixel_is(image, box.getRight() - 1, box.getBottom() - 1, PINK_COLOUR));
+    const auto white = ink_bounds(image, box, [](juce::Colour c) { return c.getBrightness() > 0.95f; });
+    ASSERT_FALSE(white.isEmpty());
+    EXPECT_NEAR(white.getCentreX(), box.getCentreX(), 2);
+    EXPECT_NEAR(white.getCentreY(), box.getCentreY(), 2);
 }
 
 TEST_F(EditorComponentTest, EmptyCaptionDrawsNothing)

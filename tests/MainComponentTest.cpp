@@ -1,5 +1,6 @@
 #include "app/LivePicture.h"
 #include "app/MainWindow.h"
+#include "chrome/Commands.h"
 #include "chrome/Palette.h"
 #include "device/SystemMIDIPorts.h"
 #include "layout/ControlList.h"
@@ -112,6 +113,79 @@ TEST(MainComponent, CaptionTimerRunsOnTheMessageLoop)
         juce::MessageManager::getInstance()->runDispatchLoopUntil(50);
     EXPECT_FALSE(component.status_caption().running());
     EXPECT_TRUE(component.panel_view()->caption().isEmpty());
+}
+
+// A failure stays at full opacity in its pink form for 7.2 seconds and fades over
+// the rest of its eight; any command given through the command manager ends it
+// at once, while a success goes on to its own end. Any caption replaces it.
+TEST(MainComponent, AFailureStaysUntilTheNextCommandOrEightSeconds)
+{
+    MainWindow window; // registers the commands, with the main component as their target
+    auto& component = *window.main_component();
+    auto& caption = component.status_caption();
+    auto* picture = component.panel_view();
+    const juce::String failed = "live-set.zelta could not be saved: the folder cannot be written";
+
+    caption.show_failure(failed);
+    EXPECT_TRUE(picture->caption_failure());
+    EXPECT_TRUE(caption.failure());
+    for (int tick = 1; tick <= 72; ++tick)
+    {
+        caption.tick();
+        ASSERT_EQ(picture->caption_alpha(), 1.0f) << tick;
+    }
+    for (int tick = 73; tick <= 79; ++tick)
+    {
+        caption.tick();
+        EXPECT_NEAR(picture->caption_alpha(), (float)(79 - tick) / 7.0f, 1e-6) << tick;
+        EXPECT_EQ(picture->caption(), failed);
+        EXPECT_TRUE(picture->caption_failure());
+    }
+    caption.tick();
+    EXPECT_TRUE(picture->caption().isEmpty());
+    EXPECT_FALSE(caption.running());
+
+    // A command given: ABOUT, by the manager as menus, keys and buttons do.
+    struct Case
+    {
+        const char* what;
+        bool failure;
+        bool command;
+        bool shows_after;
+    };
+    const Case cases[] = {
+        {"a failure, then a command", true, true, false},
+        {"a failure, no command", true, false, true},
+        {"a success, then a command", false, true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.failure)
+            caption.show_failure(failed);
+        else
+            caption.show("The configuration file was saved successfully");
+        for (int tick = 0; tick < 10; ++tick)
+            caption.tick();
+        if (c.command)
+        {
+            ASSERT_TRUE(get_command_manager()->invokeDirectly(ABOUT_COMMAND, false));
+        }
+        EXPECT_EQ(picture->caption().isNotEmpty(), c.shows_after);
+        EXPECT_EQ(caption.running(), c.shows_after);
+        component.about_box().component()->setVisible(false);
+    }
+
+    // A new caption of either form takes the place of a failure.
+    caption.show_failure(failed);
+    caption.show("Connected!");
+    EXPECT_FALSE(picture->caption_failure());
+    for (int tick = 0; tick < 28; ++tick)
+        caption.tick();
+    EXPECT_FALSE(caption.running());
+    caption.show_failure(failed);
+    caption.show_progress("Reading settings... 1 of 83", 0.1f);
+    EXPECT_FALSE(picture->caption_failure());
 }
 
 // A caption taken away stays away: its fade does not bring it back.

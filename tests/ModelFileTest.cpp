@@ -1,4 +1,5 @@
 #include "ModelDocuments.h"
+#include "model/ConfigurationCheck.h"
 #include "model/Model.h"
 #include "model/XmlGuard.h"
 
@@ -241,4 +242,230 @@ TEST(ModelFile, PlainXmlAddedByHandStillReads)
         Model model(nullptr);
         EXPECT_EQ(model.read(root->toString()), levels + 2 <= XmlGuard::MAX_DEPTH) << levels;
     }
+}
+
+// The check that names why a document is refused finds a problem exactly when
+// the reader refuses it: over every document the reader's fuzzer starts from,
+// and over written documents cut short, with a character changed or taken out
+// at places picked at random.
+TEST(ConfigurationCheck, FindsAProblemExactlyWhenReadRefuses)
+{
+    Model changed(nullptr);
+    change_everything(changed);
+    const auto valid = changed.write();
+    std::vector<Named> documents{{"a new model", Model(nullptr).write()}};
+    for (const auto& group :
+         {reordered_documents(valid), hand_edited_documents(valid), damaged_documents(), hostile_documents()})
+        documents.insert(documents.end(), group.begin(), group.end());
+    const auto run = instruction_run(Model(nullptr).write(), 500);
+    documents.push_back({"a run of instructions", run.reads});
+    documents.push_back({"text after a run of instructions", run.refused});
+
+    juce::Random random(34);
+    const juce::String replacements = "<>/=\"'&;!?-x0 9";
+    for (int i = 0; i < 400; ++i)
+    {
+        const int at = random.nextInt(valid.length());
+        juce::String text;
+        switch (i % 3)
+        {
+            case 0:
+                text = valid.substring(0, at);
+                break;
+            case 1:
+                text = valid.substring(0, at) +
+                       juce::String::charToString(replacements[random.nextInt(replacements.length())]) +
+                       valid.substring(at + 1);
+                break;
+            default:
+                text = valid.substring(0, at) + valid.substring(at + 1);
+                break;
+        }
+        documents.push_back({"a damaged written document", text});
+    }
+
+    int refused = 0;
+    for (const auto& d : documents)
+    {
+        SCOPED_TRACE(d.what);
+        Model model(nullptr);
+        const bool reads = model.read(d.text);
+        const auto finding = ConfigurationCheck::first_problem(d.text);
+        EXPECT_EQ(finding.found(), !reads) << d.text.substring(0, 300);
+        refused += reads ? 0 : 1;
+    }
+    // The random damage reaches both sides.
+    EXPECT_GT(refused, 200);
+    EXPECT_LT(refused, (int)documents.size());
+}
+
+// Each kind of problem is found where the reader first meets it, in its terms:
+// the element and its place, the record, the attribute and its value as written.
+TEST(ConfigurationCheck, NamesTheFirstProblemInTheReadersTerms)
+{
+    using Problem = ConfigurationCheck::Problem;
+    using Damage = std::function<void(juce::XmlElement&)>;
+    const SettingId knob{SettingKind::ANALOG, 5};
+    const struct
+    {
+        const char* what;
+        Damage damage;
+        Problem problem;
+        SettingId record;
+        int position;
+        juce::String attribute;
+        juce::String value;
+    } cases[] = {
+        {"channel 17", [](juce::XmlElement& r) { child(r, "Analog", 5)->setAttribute("channel", 17); },
+         Problem::BAD_VALUE, knob, 0, "channel", "17"},
+        {"a channel that is no number",
+         [](juce::XmlElement& r) { child(r, "Analog", 5)->setAttribute("channel", "twelve"); },
+         Problem::BAD_VALUE, knob, 0, "channel", "twelve"},
+        {"no max", [](juce::XmlElement& r) { child(r, "Analog", 5)->removeAttribute("max"); },
+         Problem::NO_ATTRIBUTE, knob, 0, "max", ""},
+        {"mode in capitals", [](juce::XmlElement& r) { child(r, "Analog", 5)->setAttribute("mode", "CC"); },
+         Problem::BAD_VALUE, knob, 0, "mode", "CC"},
+        // The mode is read before the integers, and an earlier record before a later one.
+        {"two problems in one record, one in a later record",
+         [](juce::XmlElement& r)
+         {
+             child(r, "Analog", 5)->setAttribute("number", 300);
+             child(r, "Analog", 5)->setAttribute("mode", "");
+             child(r, "Analog", 6)->setAttribute("channel", 0);
+         },
+         Problem::BAD_VALUE, knob, 0, "mode", ""},
+        // Each button is read before the LED of the same index, and before the next button.
+        {"an LED before the next button",
+         [](juce::XmlElement& r)
+         {
+             child(r, "LED", 3)->setAttribute("number", 128);
+             child(r, "Digital", 4)->setAttribute("on", -1);
+         },
+         Problem::BAD_VALUE,
+         {SettingKind::LED, 3},
+         0,
+         "number",
+         "128"},
+        {"button without off",
+         [](juce::XmlElement& r) { child(r, "Digital", 9)->removeAttribute("off"); },
+         Problem::NO_ATTRIBUTE,
+         {SettingKind::DIGITAL, 9},
+         0,
+         "off",
+         ""},
+        {"missing LED",
+         [](juce::XmlElement& r) { r.removeChildElement(child(r, "LED", 23), true); },
+         Problem::MISSING,
+         {SettingKind::LED, 23},
+         0,
+         "",
+         ""},
+        // The structure is looked at whole before any record.
+        {"two buttons with id 4 after a bad channel",
+         [](juce::XmlElement& r)
+         {
+             child(r, "Analog", 0)->setAttribute("channel", 99);
+             r.addChildElement(new juce::XmlElement(*child(r, "Digital", 4)));
+         },
+         Problem::DUPLICATE,
+         {SettingKind::DIGITAL, 4},
+         84,
+         "",
+         ""},
+        {"child without id",
+         [](juce::XmlElement& r) { child(r, "Digital", 3)->removeAttribute("id"); },
+         Problem::NO_ID,
+         {},
+         39,
+         "",
+         ""},
+        {"negative id",
+         [](juce::XmlElement& r) { child(r, "LED", 0)->setAttribute("id", -2); },
+         Problem::NEGATIVE_ID,
+         {},
+         60,
+         "",
+         "-2"},
+        {"button id 24",
+         [](juce::XmlElement& r) { child(r, "Digital", 23)->setAttribute("id", 24); },
+         Problem::ID_TOO_LARGE,
+         {},
+         59,
+         "",
+         ""},
+        {"Led",
+         [](juce::XmlElement& r) { child(r, "LED", 7)->setTagName("Led"); },
+         Problem::UNKNOWN_ELEMENT,
+         {},
+         67,
+         "",
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto root = default_document();
+        c.damage(*root);
+        const auto f = ConfigurationCheck::first_problem(root->toString());
+        EXPECT_EQ(f.problem, c.problem);
+        EXPECT_EQ(f.position, c.position);
+        EXPECT_EQ(f.attribute, c.attribute);
+        EXPECT_EQ(f.value, c.value);
+        if (c.position == 0)
+        {
+            EXPECT_TRUE(f.has_record);
+            EXPECT_EQ(f.record, c.record);
+        }
+    }
+
+    // Texts the parser cannot read: empty, cut short (before the record it stops
+    // at, or with every record but its root's end), or none of XML's.
+    const auto valid = Model(nullptr).write();
+    const auto cut_at = [&valid](const char* before)
+    { return valid.upToFirstOccurrenceOf(before, false, false); };
+    const struct
+    {
+        const char* what;
+        juce::String text;
+        Problem problem;
+        bool has_record;
+        SettingId record;
+    } unparsed[] = {
+        {"white space only", " \n\t", Problem::EMPTY, false, {}},
+        {"before the last LED", cut_at("<LED id=\"23\""), Problem::ENDS_EARLY, true, {SettingKind::LED, 23}},
+        {"inside the first button",
+         cut_at("<Digital id=\"0\"") + "<Digital id=\"0\" name=\"\" ena",
+         Problem::ENDS_EARLY,
+         true,
+         {SettingKind::DIGITAL, 0}},
+        {"before its root's end", cut_at("</ZELTA>"), Problem::ENDS_EARLY, false, {}},
+        {"a root only begun", "<ZELTA version=\"1\">", Problem::ENDS_EARLY, true, {SettingKind::ANALOG, 0}},
+        {"plain text", "not xml at all", Problem::NOT_XML, false, {}},
+        {"a root closed, broken inside",
+         valid.replace("<LED id=\"5\"", "<LED id=\"5\" <"),
+         Problem::NOT_XML,
+         false,
+         {}},
+        {"deep", repeated("<a>", 20), Problem::TOO_DEEP, false, {}},
+        {"a document type",
+         "<!DOCTYPE ZELTA>" + valid.fromFirstOccurrenceOf("?>", false, false),
+         Problem::DOCUMENT_TYPE,
+         false,
+         {}},
+    };
+    for (const auto& c : unparsed)
+    {
+        SCOPED_TRACE(c.what);
+        const auto f = ConfigurationCheck::first_problem(c.text);
+        EXPECT_EQ(f.problem, c.problem);
+        EXPECT_EQ(f.has_record, c.has_record);
+        if (c.has_record)
+        {
+            EXPECT_EQ(f.record, c.record);
+        }
+    }
+    const auto large =
+        ConfigurationCheck::first_problem(valid + repeated(" ", (int)Model::MAX_DOCUMENT_BYTES));
+    EXPECT_EQ(large.problem, Problem::TOO_LARGE);
+    EXPECT_EQ(large.bytes, valid.getNumBytesAsUTF8() + Model::MAX_DOCUMENT_BYTES);
 }

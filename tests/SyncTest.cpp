@@ -241,12 +241,14 @@ TEST_F(Sync, MissingSettingsAreNamedInThePicturesOrder)
     ASSERT_TRUE(connect_and_finish());
     EXPECT_EQ(main->panel_view()->caption(),
               "Connected! 4 settings could not be read from your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+    EXPECT_TRUE(main->panel_view()->caption_failure());
 
     SyncResult sent;
     sent.pass = SyncPass::SEND;
     sent.failed.assign(std::begin(missing), std::end(missing));
-    EXPECT_EQ(SyncTexts::done(sent),
-              "4 settings not confirmed by your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+    const auto caption = SyncTexts::done(sent);
+    EXPECT_EQ(caption.text, "4 settings not confirmed by your ZELTA: KNOB 1, KNOB 2, SLIDER 1 and 1 more");
+    EXPECT_TRUE(caption.failure);
 }
 
 TEST_F(Sync, AnEditIsReadBackAfterAQuietTime)

@@ -93,13 +93,13 @@ void DeviceCommands::on_sync_done(const SyncResult& result)
     if (result.pass == SyncPass::COMPARE)
     {
         if (result.cut_short)
-            caption.show("Send to ZELTA stopped before anything was sent");
+            caption.show_failure("Send to ZELTA stopped before anything was sent");
         else
             compared(result);
         return;
     }
     const auto text = SyncTexts::done(result, connection.connected_caption(), files.name());
-    if (text.isNotEmpty())
+    if (text.text.isNotEmpty())
         caption.show(text);
     else
         caption.clear();

@@ -63,13 +63,13 @@ void EditCommands::paste(const Control* selected)
     const bool analog = selected->type() != BUTTON;
     if (clipboard.empty())
     {
-        caption.show("Copy a control's settings first");
+        caption.show_failure("Copy a control's settings first");
         return;
     }
     if (clipboard.holds_analog() != analog)
     {
-        caption.show("The settings of " + EditTexts::kind(clipboard.holds_analog()) +
-                     " cannot be pasted onto " + EditTexts::kind(analog));
+        caption.show_failure("The settings of " + EditTexts::kind(clipboard.holds_analog()) +
+                             " cannot be pasted onto " + EditTexts::kind(analog));
         return;
     }
     session.history().begin_step(

@@ -2,7 +2,7 @@
 
 #include "app/NativeFileDialog.h"
 #include "chrome/ModalShield.h"
-#include "session/SafeFile.h"
+#include "session/ConfigurationFile.h"
 #include "session/SyncTexts.h"
 
 namespace
@@ -51,12 +51,14 @@ void FileCommands::open()
     const auto pass = session.synchroniser().pass();
     const bool sending = pass == SyncPass::SEND || pass == SyncPass::COMPARE || pass == SyncPass::CHECK ||
                          session.memory_commit().running();
-    // A file too large to be a configuration is refused unread.
-    juce::String text;
-    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text) ||
-        !session.replace_model(text, "open " + file.getFileName()))
+    // A file too large to be a configuration is refused unread; the caption
+    // names the file and the first thing wrong with it.
+    const auto problem = ConfigurationFile::open(
+        file, file.getFileName(),
+        [&](const juce::String& text) { return session.replace_model(text, "open " + file.getFileName()); });
+    if (problem.isNotEmpty())
     {
-        caption.show("The configuration file could not be opened or is not a valid configuration");
+        caption.show_failure(problem);
         return;
     }
     current = file;
@@ -72,7 +74,11 @@ void FileCommands::open()
                              : juce::String();
     const auto loaded =
         pointer.isNotEmpty() ? pointer : juce::String("The configuration file was loaded successfully");
-    caption.show(sending ? caption.text() + ". " + loaded : loaded);
+    // After what the pass it ended did not finish, which stays a failure.
+    if (sending)
+        caption.show(CaptionText{caption.text() + ". " + loaded, caption.failure()});
+    else
+        caption.show(loaded);
 }
 
 bool FileCommands::save(bool as)
@@ -90,9 +96,11 @@ bool FileCommands::save(bool as)
         if (file != chosen && file.exists() && !chooser->confirm_replace(file))
             return false;
     }
-    if (!replace_file_safely(file, session.configuration().write()))
+    if (const auto problem =
+            ConfigurationFile::save(file, file.getFileName(), session.configuration().write());
+        problem.isNotEmpty())
     {
-        caption.show("The configuration file could not be saved");
+        caption.show_failure(problem);
         return false;
     }
     current = file;

@@ -57,6 +57,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     addChildComponent(bulk_dialog->component());
     addChildComponent(quitting->dialog());
     juce::Desktop::getInstance().addFocusChangeListener(this);
+    // Every command given ends a failure the caption still shows.
+    get_command_manager()->addListener(status.get());
     session->add_listener(this);
     connection->connect();
 }
@@ -64,6 +66,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
 MainComponent::~MainComponent()
 {
     juce::Desktop::getInstance().removeFocusChangeListener(this);
+    get_command_manager()->removeListener(status.get());
     session->remove_listener(this);
     session->keep_alive().stop();
 }

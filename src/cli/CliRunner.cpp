@@ -1,8 +1,8 @@
 #include "cli/CliRunner.h"
 
 #include "device/SettingsDiff.h"
+#include "session/ConfigurationFile.h"
 #include "session/DiffTexts.h"
-#include "session/SafeFile.h"
 #include "session/SyncTexts.h"
 
 #include <ostream>
@@ -95,9 +95,11 @@ int CliRunner::read(const CliOptions& options)
 {
     if (const int status = connect(options); status != OK)
         return status;
-    if (!replace_file_safely(juce::File::getCurrentWorkingDirectory().getChildFile(options.file),
-                             session->configuration().write()))
-        return fail(CANNOT_WRITE, quoted(options.file) + " could not be written");
+    if (const auto problem =
+            ConfigurationFile::save(juce::File::getCurrentWorkingDirectory().getChildFile(options.file),
+                                    quoted(options.file), session->configuration().write());
+        problem.isNotEmpty())
+        return fail(CANNOT_WRITE, problem);
     if (!quiet)
         err << "All " << SettingId::COUNT << " settings read from your ZELTA into " << options.file << "\n";
     return OK;
@@ -173,21 +175,10 @@ int CliRunner::open_and_connect(const CliOptions& options, Model& file)
 
 int CliRunner::open_file(const juce::String& path, Model& into)
 {
-    const auto file = juce::File::getCurrentWorkingDirectory().getChildFile(path);
-    juce::String text;
-    bool too_large = false;
-    if (!read_file_safely(file, Model::MAX_DOCUMENT_BYTES, text, &too_large))
-    {
-        if (too_large)
-            return fail(BAD_FILE,
-                        quoted(path) + " is too large to be a configuration (over " +
-                            juce::File::descriptionOfSizeInBytes((juce::int64)Model::MAX_DOCUMENT_BYTES) +
-                            ")");
-        return fail(BAD_FILE, quoted(path) + " could not be read");
-    }
-    if (!into.read(text))
-        return fail(BAD_FILE, quoted(path) + " is not a valid configuration");
-    return OK;
+    const auto problem =
+        ConfigurationFile::open(juce::File::getCurrentWorkingDirectory().getChildFile(path), quoted(path),
+                                [&into](const juce::String& text) { return into.read(text); });
+    return problem.isEmpty() ? OK : fail(BAD_FILE, problem);
 }
 
 int CliRunner::connect(const CliOptions& options)

@@ -46,7 +46,12 @@ public:
                 continue;
             }
             if (p[1] == '!')
-                return false; // a document type definition, or nothing the format has
+            {
+                // A document type definition, or nothing the format has.
+                if (at("<!DOCTYPE"))
+                    refusal = XmlGuard::Verdict::DOCUMENT_TYPE;
+                return false;
+            }
             if (p[1] == '/')
             {
                 if (--depth < 0 || !skip_past('>'))
@@ -58,7 +63,10 @@ public:
                 return false;
             started = true;
             if (!empty && ++depth > XmlGuard::MAX_DEPTH)
+            {
+                refusal = XmlGuard::Verdict::TOO_DEEP;
                 return false;
+            }
         }
         return true;
     }
@@ -221,12 +229,18 @@ private:
         return true;
     }
 
+public:
+    // Why run() refused the text.
+    XmlGuard::Verdict refusal = XmlGuard::Verdict::MALFORMED;
+
+private:
     juce::String::CharPointerType p;
     bool failed = false;
 };
 } // namespace
 
-bool XmlGuard::acceptable(const juce::String& text)
+XmlGuard::Verdict XmlGuard::verdict(const juce::String& text)
 {
-    return Scanner(text).run();
+    Scanner scanner(text);
+    return scanner.run() ? Verdict::ACCEPTABLE : scanner.refusal;
 }

@@ -20,5 +20,17 @@ public:
     // comment, CDATA section and character reference up to that element's end is
     // well formed. Text after the first element is never read by the parser and is
     // not looked at here either.
-    static bool acceptable(const juce::String& text);
+    static bool acceptable(const juce::String& text) { return verdict(text) == Verdict::ACCEPTABLE; }
+
+    // Why a text is refused, for saying so: nested deeper than MAX_DEPTH, with a
+    // document type definition, or else not well formed (which includes a text
+    // cut off inside a tag).
+    enum class Verdict
+    {
+        ACCEPTABLE,
+        TOO_DEEP,
+        DOCUMENT_TYPE,
+        MALFORMED
+    };
+    static Verdict verdict(const juce::String& text);
 };

@@ -18,16 +18,9 @@ juce::File file_behind(const juce::File& target)
         file = file.getLinkedTarget();
     return file.isSymbolicLink() ? juce::File() : file;
 }
-} // namespace
 
-juce::File temporary_sibling(const juce::File& target)
-{
-    const auto tag = juce::String::toHexString(juce::Random().nextInt());
-    return target.getParentDirectory().getNonexistentChildFile("." + target.getFileName() + "-" + tag, ".tmp",
-                                                               false);
-}
-
-bool replace_file_safely(const juce::File& target, const juce::String& text)
+// The save itself: true once the target holds the text.
+bool replace(const juce::File& target, const juce::String& text)
 {
     const auto file = file_behind(target);
     if (file == juce::File())
@@ -57,6 +50,45 @@ bool replace_file_safely(const juce::File& target, const juce::String& text)
     if (!SystemFiles::flush_to_disk(temp.getFile()) || temp.getFile().getSize() != (juce::int64)size)
         return false;
     return SystemFiles::move_into_place(temp, file, text);
+}
+// Why a save of so many bytes over target failed, looked at after it did.
+SaveProblem why_not_saved(const juce::File& target, size_t bytes)
+{
+    const auto file = file_behind(target);
+    if (file == juce::File())
+        return SaveProblem::WRITE_FAILED;
+    if (file.isDirectory())
+        return SaveProblem::IS_FOLDER;
+    const auto folder = file.getParentDirectory();
+    if (!folder.isDirectory())
+        return SaveProblem::NO_FOLDER;
+    {
+        // Whether a new file may be made there, as a save makes one; it goes at
+        // once. The permissions alone do not tell: root passes over them.
+        const juce::TemporaryFile probe(file, temporary_sibling(file));
+        const juce::FileOutputStream out(probe.getFile(), 0);
+        if (!out.openedOk())
+            return SaveProblem::FOLDER_READ_ONLY;
+    }
+    if (folder.getBytesFreeOnVolume() < (juce::int64)bytes)
+        return SaveProblem::DISK_FULL;
+    return SaveProblem::WRITE_FAILED;
+}
+} // namespace
+
+juce::File temporary_sibling(const juce::File& target)
+{
+    const auto tag = juce::String::toHexString(juce::Random().nextInt());
+    return target.getParentDirectory().getNonexistentChildFile("." + target.getFileName() + "-" + tag, ".tmp",
+                                                               false);
+}
+
+bool replace_file_safely(const juce::File& target, const juce::String& text, SaveProblem* problem)
+{
+    const bool saved = replace(target, text);
+    if (problem != nullptr)
+        *problem = saved ? SaveProblem::NONE : why_not_saved(target, text.getNumBytesAsUTF8());
+    return saved;
 }
 
 bool read_file_safely(const juce::File& file, size_t max_bytes, juce::String& text, bool* too_large)

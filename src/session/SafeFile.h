@@ -13,7 +13,17 @@
 // the temporary file over the target (a file mounted on its own, another user's
 // file in a folder with the sticky bit) but the target may be written, the text
 // is written into it, and its old contents are written back if that fails.
-bool replace_file_safely(const juce::File& target, const juce::String& text);
+// problem, when given, tells why a save failed, as far as the system can tell.
+enum class SaveProblem
+{
+    NONE,
+    IS_FOLDER,        // the target is a folder
+    NO_FOLDER,        // the folder it goes into is not there
+    FOLDER_READ_ONLY, // no file may be made in that folder
+    DISK_FULL,        // the disk has no room for it
+    WRITE_FAILED      // the system refused the writes for another reason
+};
+bool replace_file_safely(const juce::File& target, const juce::String& text, SaveProblem* problem = nullptr);
 
 // Where replace_file_safely writes first: a new hidden file beside the target whose
 // name does not end in the target's extension, so that one left behind by a save

@@ -72,16 +72,18 @@ juce::String SyncTexts::replaced(int n, const juce::String& source)
            (source.isEmpty() ? juce::String("yours") : source + "'s") + "; Undo brings them back";
 }
 
-juce::String SyncTexts::done(const SyncResult& result, const juce::String& connected,
-                             const juce::String& source)
+CaptionText SyncTexts::done(const SyncResult& result, const juce::String& connected,
+                            const juce::String& source)
 {
     const int failed = (int)result.failed.size();
     if (result.pass == SyncPass::SEND)
     {
         if (failed == 0 && !result.cut_short)
-            return "All " + juce::String(SettingId::COUNT) + " settings sent and confirmed";
-        return juce::String(result.cut_short ? "Sending stopped: " : "") + settings(failed) +
-               " not confirmed by your ZELTA" + (failed > 0 ? ": " + names(result.failed) : juce::String());
+            return CaptionText::success("All " + juce::String(SettingId::COUNT) +
+                                        " settings sent and confirmed");
+        return CaptionText::failed(juce::String(result.cut_short ? "Sending stopped: " : "") +
+                                   settings(failed) + " not confirmed by your ZELTA" +
+                                   (failed > 0 ? ": " + names(result.failed) : juce::String()));
     }
     juce::StringArray parts;
     if (!result.replaced.empty())
@@ -92,37 +94,40 @@ juce::String SyncTexts::done(const SyncResult& result, const juce::String& conne
         parts.add(settings(result.unsent) + " you changed " + (result.unsent == 1 ? "is" : "are") +
                   " not yet on your ZELTA: Device menu, Send to ZELTA");
     const auto detail = parts.joinIntoString("; ");
+    // Settings replaced or not yet sent are news; settings not read, a failure.
+    const auto caption = [failed](const juce::String& text) { return CaptionText{text, failed > 0}; };
     if (result.pass == SyncPass::CONNECT)
     {
         // After "Connected!" the detail follows as a sentence; after a longer
         // caption, as a clause.
         if (detail.isEmpty())
-            return connected;
-        return connected + (connected.endsWith("!") ? " " : "; ") + detail;
+            return caption(connected);
+        return caption(connected + (connected.endsWith("!") ? " " : "; ") + detail);
     }
     if (detail.isNotEmpty())
-        return detail;
+        return caption(detail);
     if (result.pass == SyncPass::LOAD)
-        return "The configuration was loaded from your ZELTA successfully";
+        return caption("The configuration was loaded from your ZELTA successfully");
     if (result.pass == SyncPass::RESET)
-        return "The configuration was restored to factory default settings";
+        return caption("The configuration was restored to factory default settings");
     return {};
 }
 
-juce::String SyncTexts::committed(const CommitResult& result)
+CaptionText SyncTexts::committed(const CommitResult& result)
 {
     using Outcome = CommitResult::Outcome;
     switch (result.outcome)
     {
         case Outcome::STORED:
-            return "The configuration was saved to your ZELTA and checked";
+            return CaptionText::success("The configuration was saved to your ZELTA and checked");
         case Outcome::LINK_LOST:
-            return "The connection to your ZELTA was lost while saving to its memory";
+            return CaptionText::failed("The connection to your ZELTA was lost while saving to its memory");
         case Outcome::INTERRUPTED:
             return {};
         case Outcome::STOPPED:
-            return "Save to Device did not finish: a configuration was opened before your ZELTA's memory was "
-                   "checked";
+            return CaptionText::failed(
+                "Save to Device did not finish: a configuration was opened before your "
+                "ZELTA's memory was checked");
         case Outcome::NOT_STORED:
         default:
             break;
@@ -135,10 +140,10 @@ juce::String SyncTexts::committed(const CommitResult& result)
     if (!result.unread.empty())
         parts.add(settings((int)result.unread.size()) + " could not be read back from your ZELTA's memory" +
                   (result.not_stored.empty() ? tries : juce::String()) + ": " + names(result.unread));
-    return parts.joinIntoString("; ");
+    return CaptionText::failed(parts.joinIntoString("; "));
 }
 
-juce::String SyncTexts::differs(SettingId id, const Model& model)
+CaptionText SyncTexts::differs(SettingId id, const Model& model)
 {
     juce::String held;
     const int i = id.index;
@@ -165,7 +170,7 @@ juce::String SyncTexts::differs(SettingId id, const Model& model)
                                (r.ableton ? ", Ableton mode" : "")
                          : juce::String("it disabled");
     }
-    return name(id) + ": your ZELTA holds " + held;
+    return CaptionText::failed(name(id) + ": your ZELTA holds " + held);
 }
 
 juce::String SyncTexts::opened(int unsent)

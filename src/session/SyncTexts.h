@@ -4,6 +4,7 @@
 #include "device/SyncListener.h"
 #include "model/Model.h"
 #include "model/SyncState.h"
+#include "session/CaptionText.h"
 
 #include <juce_core/juce_core.h>
 
@@ -18,18 +19,20 @@ public:
     // your ZELTA's memory... 30 of 83".
     static juce::String progress(SyncPass pass, int done);
     // The caption when storing the settings in the controller's memory has ended;
-    // empty when another command took over.
-    static juce::String committed(const CommitResult& result);
+    // empty when another command took over. A failure unless every setting
+    // was stored and checked.
+    static CaptionText committed(const CommitResult& result);
     // The caption when a pass has ended; a connect pass's begins with the
     // connection's own caption. source names the file the settings a first
-    // connection replaced came from (none: the user's own edits).
-    static juce::String done(const SyncResult& result, const juce::String& connected = "Connected!",
-                             const juce::String& source = {});
+    // connection replaced came from (none: the user's own edits). A failure
+    // when a setting was not read or not confirmed, or the pass was cut short.
+    static CaptionText done(const SyncResult& result, const juce::String& connected = "Connected!",
+                            const juce::String& source = {});
     // "Your ZELTA's settings replaced 12 of live-set.zelta's; Undo brings them back".
     static juce::String replaced(int n, const juce::String& source);
     // The caption when a read-back found another value on the controller, which
-    // the model now holds.
-    static juce::String differs(SettingId id, const Model& model);
+    // the model now holds: a failure, since the user's value was not taken.
+    static CaptionText differs(SettingId id, const Model& model);
     // The caption after a file was opened while connected, when some of its
     // settings are not on the controller; empty when all are.
     static juce::String opened(int unsent);

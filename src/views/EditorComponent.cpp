@@ -105,14 +105,15 @@ void EditorComponent::select(Control* control)
     repaint();
 }
 
-void EditorComponent::set_caption(const juce::String& text, float new_alpha, float new_fill)
+void EditorComponent::set_caption(const juce::String& text, float new_alpha, float new_fill, bool new_failure)
 {
     new_fill = juce::jlimit(0.0f, 1.0f, new_fill);
-    if (text == caption_text && new_alpha == alpha && new_fill == fill)
+    if (text == caption_text && new_alpha == alpha && new_fill == fill && new_failure == failure)
         return;
     caption_text = text;
     alpha = new_alpha;
     fill = new_fill;
+    failure = new_failure;
     repaint();
 }
 
@@ -323,7 +324,7 @@ void EditorComponent::paint(juce::Graphics& g)
     }
     else
     {
-        g.setColour(GREEN_COLOUR.withAlpha(alpha));
+        g.setColour((failure ? PINK_COLOUR : GREEN_COLOUR).withAlpha(alpha));
         g.fillRect(box);
     }
     g.setFont(font);

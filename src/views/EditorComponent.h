@@ -46,8 +46,8 @@ public:
 
     // Draws text centred near the bottom of the picture at opacity alpha; an empty
     // text draws nothing. A fill below 1 shows the caption's box as a bar filled
-    // that far, for work in progress.
-    void set_caption(const juce::String& text, float alpha, float fill = 1.0f);
+    // that far, for work in progress. A failure's box is pink, others green.
+    void set_caption(const juce::String& text, float alpha, float fill = 1.0f, bool failure = false);
 
     // Marks a control (an analog control or a button) whose settings are not known
     // to be on the controller; NONE takes the mark away.
@@ -76,6 +76,7 @@ public:
     const juce::String& caption() const { return caption_text; }
     float caption_alpha() const { return alpha; }
     float caption_fill() const { return fill; }
+    bool caption_failure() const { return failure; }
 
     // Selects a control of the layout as a click on it does.
     void select_control(const Control& control);
@@ -127,6 +128,7 @@ private:
     juce::String caption_text;
     float alpha = 0.0f;
     float fill = 1.0f;
+    bool failure = false;
     std::map<const Control*, ControlMark> marks;
     std::set<const Control*> conflicts;
     std::map<const Control*, float> positions;

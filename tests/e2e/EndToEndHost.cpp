@@ -7,6 +7,7 @@
 
 #include <iostream>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 
 namespace
@@ -227,6 +228,11 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   unplug / plug             the emulator's ports leave / join the lists
 //   firmware text             the emulator's firmware text from now on
 //   cpu                       this process's CPU time so far, in microseconds
+//   fsuid uid                 the message thread reaches files as that user from
+//                             now on (0: as root again, who passes over permissions)
+//   failure                   1 while the caption shows in its failure form
+//   age                       how long the last caption showed or has shown, in
+//                             milliseconds as its timer counts, and its opacity now
 //   close                     closes the window as its close button does (which
 //                             may ask first)
 //   leave                     ends the program without a question
@@ -553,6 +559,17 @@ juce::String EndToEndHost::reply(const juce::String& command)
         controller->set_firmware(command.fromFirstOccurrenceOf(" ", false, false));
         return "ok";
     }
+    if (verb == "fsuid")
+    {
+        setfsuid((uid_t)words[1].getIntValue());
+        // The call answers with the identity before; asked again, with the one now.
+        return juce::String((int)setfsuid((uid_t)-1));
+    }
+    if (verb == "failure")
+        return main->panel_view()->caption_failure() ? "1" : "0";
+    if (verb == "age")
+        return juce::String(main->status_caption().shown_ms()) + " " +
+               juce::String(main->panel_view()->caption_alpha());
     if (verb == "cpu")
     {
         rusage usage{};

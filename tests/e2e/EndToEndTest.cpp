@@ -945,12 +945,115 @@ TEST_F(EndToEnd, ClosingAsksOnlyWhenSomethingWouldBeLost)
                                    "Save the changes to a file?\nSave\nSave to Device\nDon't Save\n"
                                    "Cancel"));
         // Kept for people: the question over the dimmed window.
-        screenshot_until("quit-question",
-                         [](const juce::Image& shown) { return shown.getPixelAt(30, 30).getBrightness() < 0.6f; });
+        screenshot_until("quit-question", [](const juce::Image& shown)
+                         { return shown.getPixelAt(30, 30).getBrightness() < 0.6f; });
         ASSERT_TRUE(tab_to(answer));
         ASSERT_TRUE(x.key("Return"));
         EXPECT_EQ(host->wait_for_exit(), 0);
     }
+}
+
+// A failure caption is pink with white letters, names the file and why, stays
+// past a success's two seconds and goes by itself within eight, or at once
+// when the next command is given: a save into a folder this user may not
+// write, then files that are no configuration, each opened with the OPEN
+// button, which ends the failure before it.
+TEST_F(EndToEnd, AFailureCaptionIsPinkNamesTheFileAndWhyAndStaysUntilTheNextCommand)
+{
+    const ScratchFolder scratch{"zelta-e2e-failures"};
+    const auto& folder = scratch.folder();
+    const auto locked = folder.getChildFile("locked");
+    ASSERT_TRUE(locked.createDirectory());
+    ASSERT_TRUE(locked.setReadOnly(true));
+    const auto written = Model(nullptr).write();
+    const auto truncated = folder.getChildFile("truncated.zelta");
+    ASSERT_TRUE(truncated.replaceWithText(written.upToFirstOccurrenceOf("<LED id=\"23\"", false, false)));
+    const auto channel = folder.getChildFile("channel.zelta");
+    {
+        const auto root = juce::XmlDocument::parse(written);
+        ASSERT_NE(root, nullptr);
+        for (auto* e : root->getChildWithTagNameIterator("Analog"))
+            if (e->getIntAttribute("id") == control_named("Knob 6")->id())
+                e->setAttribute("channel", 17);
+        ASSERT_TRUE(channel.replaceWithText(root->toString()));
+    }
+    const auto large = folder.getChildFile("large.zelta");
+    {
+        juce::FileOutputStream out(large);
+        out << written;
+        out.setPosition(5 * 1024 * 1024 - 1);
+        out.writeByte(' ');
+    }
+    connect_to_zelta(false);
+    ASSERT_TRUE(host->wait_for("caption", "|0"));
+    ASSERT_EQ(host->ask("clear"), "ok");
+
+    // The caption box's top row, clear of the letters, and the rows the letters are on.
+    const auto pink_box = [this](const juce::Image& shot)
+    { return near(pixel(shot, PICTURE_X + 550, PICTURE_Y + 402), PINK_COLOUR); };
+    const auto white_letters = [this](const juce::Image& shot)
+    {
+        for (int row = PICTURE_Y + 405; row < PICTURE_Y + 416; ++row)
+            for (int column = PICTURE_X + 450; column < PICTURE_X + 650; ++column)
+                if (near(pixel(shot, column, row), WHITE_COLOUR, 20))
+                    return true;
+        return false;
+    };
+    const auto shows_failure = [&](const juce::String& text)
+    {
+        ASSERT_TRUE(host->wait_for("caption", text + "|1")) << host->ask("captions");
+        EXPECT_EQ(host->ask("failure"), "1");
+        const auto shot =
+            screenshot_until("failure caption", [&](const juce::Image& s) { return pink_box(s); });
+        EXPECT_TRUE(pink_box(shot)) << pixel(shot, PICTURE_X + 550, PICTURE_Y + 402).toDisplayString(false);
+        EXPECT_TRUE(white_letters(shot));
+    };
+
+    // This process's files reached as an ordinary user, whom the folder's
+    // permissions stop (root passes over them).
+    ASSERT_EQ(host->ask("fsuid 65534"), "65534");
+    click_widget("main.SAVE AS");
+    answer_file_dialog(locked.getChildFile("live-set.zelta"));
+    shows_failure("live-set.zelta could not be saved: the folder cannot be written");
+    ASSERT_EQ(host->ask("fsuid 0"), "0");
+    EXPECT_FALSE(locked.getChildFile("live-set.zelta").exists());
+
+    // Past a success's two seconds and its fade (2.8 s) it still shows whole;
+    // then it goes by itself at eight. Its age is its timer's count, which a busy
+    // machine only makes late.
+    const auto age = host->ask_until("age", [](const juce::String& r) { return r.getIntValue() >= 3500; });
+    EXPECT_GE(age.getIntValue(), 3500) << age;
+    EXPECT_EQ(age.fromFirstOccurrenceOf(" ", false, false), "1") << age;
+    EXPECT_EQ(host->ask("failure"), "1");
+    ASSERT_TRUE(host->wait_for("caption", "|0"));
+    EXPECT_EQ(host->ask("age"), "8000 0");
+    EXPECT_FALSE(
+        pink_box(screenshot_until("failure gone", [&](const juce::Image& s) { return !pink_box(s); })));
+
+    const struct
+    {
+        juce::File file;
+        juce::String caption;
+    } cases[] = {
+        {truncated, "truncated.zelta is not a configuration: it ends before LED 24"},
+        {channel, "channel.zelta is not a configuration: Knob 6's channel is 17 (1 to 16 allowed)"},
+        {large, "large.zelta is not a configuration: it is 5.0 MB (a configuration is under 1 MB)"},
+    };
+    bool failure_showing = false;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file.getFileName());
+        click_widget("main.OPEN");
+        // The command ends the failure still showing, while the chooser is up.
+        if (failure_showing)
+        {
+            EXPECT_TRUE(host->wait_for("caption", "|0"));
+        }
+        answer_file_dialog(c.file);
+        shows_failure(c.caption);
+        failure_showing = true;
+    }
+    ASSERT_TRUE(locked.setReadOnly(false));
 }
 
 TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)

@@ -1,12 +1,14 @@
 // Feeds arbitrary files to the configuration reader, turned into text as opening
 // a file turns them. A refused document leaves the model exactly as it was and
-// tells nobody; an accepted one tells nobody either, leaves every setting in
-// range, and writes a document that reads back to the same model.
+// tells nobody, and the check that names why finds a problem in it; an accepted
+// one tells nobody either, has no problem found, leaves every setting in range,
+// and writes a document that reads back to the same model.
 
 #include "FuzzChecks.h"
 #include "ModelDocuments.h"
-#include "session/SafeFile.h"
+#include "model/ConfigurationCheck.h"
 #include "model/Model.h"
+#include "session/SafeFile.h"
 
 #include <cstdint>
 
@@ -121,6 +123,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto text = text_of_file_data(juce::MemoryBlock(data, size));
     changed = model.read(text);
     check(counter.reports == 0);
+    // The check that names why a file is refused agrees with the reader.
+    check(ConfigurationCheck::first_problem(text).found() == !changed);
     if (!changed)
     {
         check(same(model, before().model));
