@@ -773,4 +773,20 @@ TEST(SessionOrder, RestoreToFactoryUndoneDuringItsRead)
     EXPECT_EQ(t.knob_6_channel(), 1);
     EXPECT_TRUE(t.synced_with_controller());
     EXPECT_EQ(t.session->history().undo_name(), "Restore to Factory");
+
+    // Again, with the factory settings in the editor already: undone during
+    // its read and done again, it replaces nothing and leaves no step. The next
+    // undo takes back the one before.
+    t.controller->set_fault(ControllerEmulator::Fault::LATE);
+    t.session->factory_reset();
+    ASSERT_TRUE(pump_until([&] { return t.received(factory) == 3; }, PATIENCE_MS));
+    ASSERT_TRUE(t.session->history().undo());
+    t.controller->set_fault(ControllerEmulator::Fault::NONE);
+    t.controller->release_held();
+    ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+    ASSERT_TRUE(t.session->history().redo());
+    ASSERT_TRUE(t.idle());
+    EXPECT_FALSE(t.session->history().can_redo());
+    ASSERT_TRUE(t.session->history().undo());
+    EXPECT_EQ(t.session->configuration().write(), users);
 }

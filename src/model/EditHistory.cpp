@@ -301,6 +301,11 @@ bool EditHistory::taken_again(const std::shared_ptr<Taken>& state)
     state->reading = true;
     reading_taken = state;
     taken_ids.clear();
+    // Done again with nothing to redo after it, the step goes if the read
+    // replaces nothing, as a step just performed does.
+    taken_on_top = manager.getRedoDescriptions().size() == 1 && !hollow_future;
+    taken_put_aside = false;
+    hollow_aside = false;
     return true;
 }
 
@@ -386,6 +391,7 @@ bool EditHistory::undo()
 bool EditHistory::redo()
 {
     last.reset();
+    // A step done again with its command lies on top (taken_again).
     taken_on_top = false;
     if (!takeover_undone())
         return !only_hollow_future() && manager.redo();
