@@ -63,8 +63,6 @@ public:
     // That read ended: the settings its steps hold. None when it replaced
     // nothing: then there is no step.
     std::vector<SettingId> end_taken();
-    // Whether such a read runs for the step.
-    bool taken_reading() const { return reading_taken != nullptr; }
     // The next change starts a step of its own (the user left the field or
     // turned to another control).
     void break_step();
