@@ -323,7 +323,14 @@ struct Tally
 {
     int sequences = 0;
     int steps = 0;
-    ~Tally() { std::printf("note: %d random sequences, %d steps in all\n", sequences, steps); }
+    // Load from ZELTA or Restore to Factory undone while its read ran.
+    int undone_reading = 0;
+    ~Tally()
+    {
+        std::printf("note: %d random sequences, %d steps in all, %d undos of Load from ZELTA or Restore to "
+                    "Factory during their read\n",
+                    sequences, steps, undone_reading);
+    }
 } tally;
 
 // The rules hold now. A broken one ends a random sequence at once; a fixed
@@ -436,8 +443,11 @@ void undo_or_redo(Rig& rig, bool undo, int wait)
     auto& history = rig.session->history();
     const auto name = undo ? history.undo_name() : history.redo_name();
     const bool taken = name == "Load from ZELTA" || name == "Restore to Factory";
+    const bool reading = takes_the_controllers(rig.session->synchroniser().pass());
     if (undo ? history.undo() : history.redo())
     {
+        if (taken && undo && reading)
+            ++tally.undone_reading;
         // Back to a state the user had.
         if (!rig.had_before(rig.knobs()) && rig.first_broken.empty())
             rig.first_broken = "an undo or redo led to channels the user never had";
@@ -710,8 +720,13 @@ struct TakeAndUndo : Step
     int wait = *rc::gen::inRange(0, 400);
     bool redo = *rc::gen::arbitrary<bool>();
     int redo_wait = *rc::gen::inRange(0, 400);
+    // The controller's replies take this long (the read runs a while), or as
+    // before.
+    int delay = *rc::gen::element(-1, 20, 150);
     void run(const World&, Rig& rig) const override
     {
+        if (delay >= 0 && rig.controller != nullptr)
+            rig.controller->set_reply_delay(delay);
         steps::take_the_controllers(rig, factory, wait);
         steps::undo_or_redo(rig, true, redo ? redo_wait : 0);
         if (redo)
@@ -719,6 +734,8 @@ struct TakeAndUndo : Step
     }
     void show(std::ostream& os) const override
     {
+        if (delay >= 0)
+            os << "replies " << delay << " ms late, ";
         os << (factory ? "Restore to Factory" : "Load from ZELTA") << ", " << wait << " ms, undo";
         if (redo)
             os << ", " << redo_wait << " ms, redo";
