@@ -905,6 +905,26 @@ TEST_F(EndToEnd, RestoreToFactoryAndLoadFromZeltaAreUndoneOnTheController)
     ASSERT_TRUE(host->wait_for(current, settings(2)));
     EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "3"));
     EXPECT_TRUE(caption_shown("Undone: Load from ZELTA"));
+
+    // Undone while its read runs, on a slow controller: the read ends, the
+    // controller gets the editor's settings back, and its answers, coming
+    // after the undo, replace none of them.
+    ASSERT_EQ(host->ask("delay 1500"), "ok");
+    ASSERT_EQ(host->ask("clear"), "ok");
+    ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+    ASSERT_TRUE(x.key("ctrl+f"));
+    ASSERT_TRUE(host->wait_for(current, host->ask("emu factory analog " + juce::String(knob))));
+    ASSERT_TRUE(host->wait_for("delayed", "1"));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    ASSERT_TRUE(host->wait_for(current, settings(2)));
+    ASSERT_TRUE(caption_shown("Undone: Restore to Factory"));
+    // Replies from now on come at once; those held back follow in their time.
+    ASSERT_EQ(host->ask("delay 0"), "ok");
+    ASSERT_TRUE(host->wait_for("delayed", "0"));
+    EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "3"));
+    EXPECT_EQ(host->ask(current), settings(2));
+    EXPECT_EQ(host->ask("mark Knob 1"), "0");
+    EXPECT_FALSE(host->ask("captions").contains("Factory settings restored"));
 }
 
 TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
