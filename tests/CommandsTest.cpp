@@ -395,12 +395,28 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
         int request; // command byte sent to the controller, or -1 for none
         int queries;
         const char* caption;
+        // The caption when the command replaces settings the editor held: one
+        // undo brings them back.
+        const char* undoable;
     };
     const Row rows[] = {
-        {SAVE_DEVICE_COMMAND, 0x02, 83, "The configuration was saved to your ZELTA and checked"},
-        {RESTORE_DEVICE_COMMAND, 0x03, 83, "The configuration was loaded from your ZELTA successfully"},
-        {FACTORY_COMMAND, 0x01, 83, "The configuration was restored to factory default settings"},
-        {DISCONNECT_COMMAND, -1, 0, nullptr},
+        {SAVE_DEVICE_COMMAND, 0x02, 83, "The configuration was saved to your ZELTA and checked", nullptr},
+        {RESTORE_DEVICE_COMMAND, 0x03, 83, "The configuration was loaded from your ZELTA successfully",
+         "Your ZELTA's saved settings loaded; Undo brings back yours"},
+        {FACTORY_COMMAND, 0x01, 83, "The configuration was restored to factory default settings",
+         "Factory settings restored on your ZELTA; Undo brings back yours"},
+        {DISCONNECT_COMMAND, -1, 0, nullptr, nullptr},
+    };
+    // Whether the settings the command brings (the memory's, or the factory
+    // settings) differ from what the controller, and so the editor, holds now.
+    const auto replaces = [this](juce::CommandID id)
+    {
+        for (auto kind : {Kind::ANALOG, Kind::DIGITAL, Kind::LED})
+            for (int i = 0; i < ControllerEmulator::count(kind); ++i)
+                if (!(controller->current(kind, i) ==
+                      (id == FACTORY_COMMAND ? controller->factory(kind, i) : controller->stored(kind, i))))
+                    return true;
+        return false;
     };
 
     for (auto way : {MENU, KEY, BUTTON})
@@ -425,6 +441,8 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
             pump(50);
             controller->clear_received();
             clear_caption();
+            const juce::String caption_expected =
+                row.undoable != nullptr && replaces(row.id) ? row.undoable : row.caption;
             invoke(row.id, way);
             if (row.request < 0)
             {
@@ -434,7 +452,7 @@ TEST_F(Commands, DeviceCommandsFromMenuKeyAndButton)
                 EXPECT_FALSE(main->editor_session().keep_alive().running());
                 continue;
             }
-            EXPECT_TRUE(pump_until([&] { return caption() == row.caption; }, PATIENCE_MS)) << caption();
+            EXPECT_TRUE(pump_until([&] { return caption() == caption_expected; }, PATIENCE_MS)) << caption();
             EXPECT_TRUE(pump_until([&] { return queries() >= row.queries; }));
             pump(100);
             EXPECT_EQ(requests(row.request), 1);

@@ -162,21 +162,44 @@ TEST_F(Editing, UndoAndRedoOfEachKindOfStepReachTheController)
     }
 }
 
-TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
+TEST_F(Editing, TheControllersSettingsAreOneStepAndPasteKeepsToOneKind)
 {
     ASSERT_TRUE(connect());
-    for (auto* pass : {+[](MainComponent& m) { m.device_commands().load_all(); },
-                       +[](MainComponent& m) { m.device_commands().set_factory(); }})
+    struct Pass
     {
-        main->editor_session().configuration().analog(5)->set_number(33);
+        void (*command)(MainComponent&);
+        const char* undo;
+    };
+    const Pass passes[] = {
+        {+[](MainComponent& m) { m.device_commands().load_all(); }, "Undo Load from ZELTA"},
+        {+[](MainComponent& m) { m.device_commands().set_factory(); }, "Undo Restore to Factory"},
+    };
+    auto* knob = main->editor_session().configuration().analog(5);
+    for (const auto& pass : passes)
+    {
+        SCOPED_TRACE(pass.undo);
+        knob->set_number(33);
         EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo Knob 6 control ID");
-        pass(*main);
+        pass.command(*main);
         EXPECT_TRUE(pump_until(
             [this] { return main->editor_session().synchroniser().pass() == SyncPass::NONE && synced(); },
             PATIENCE_MS));
-        EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
+        EXPECT_NE(knob->number(), 33);
+        // The settings it replaced are one step, above the user's before it.
+        EXPECT_EQ(menu_text(UNDO_COMMAND), pass.undo);
         EXPECT_EQ(menu_text(REDO_COMMAND), "Redo (greyed)");
+        command(UNDO_COMMAND);
+        EXPECT_EQ(knob->number(), 33);
+        EXPECT_TRUE(pump_until([this] { return synced(); }, PATIENCE_MS));
+        EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo Knob 6 control ID");
+        EXPECT_EQ(menu_text(REDO_COMMAND), juce::String(pass.undo).replace("Undo", "Redo"));
+        // Back to the controller's values for the next pass.
+        pass.command(*main);
+        EXPECT_TRUE(pump_until(
+            [this] { return main->editor_session().synchroniser().pass() == SyncPass::NONE && synced(); },
+            PATIENCE_MS));
     }
+    const auto undo_before = menu_text(UNDO_COMMAND);
 
     // Paste: greyed until something is copied, refused onto the other kind.
     EXPECT_EQ(menu_text(PASTE_SETTINGS_COMMAND), "Paste Settings (greyed)");
@@ -190,7 +213,7 @@ TEST_F(Editing, TheControllersSettingsEndTheHistoryAndPasteKeepsToOneKind)
     EXPECT_EQ(caption(), "The settings of a knob or slider cannot be pasted onto a button");
     EXPECT_EQ(model_text(), before);
     EXPECT_TRUE(settings_received().empty());
-    EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo (greyed)");
+    EXPECT_EQ(menu_text(UNDO_COMMAND), undo_before);
 }
 
 TEST_F(Editing, ConflictsAreMarkedAndNamedWhileTheyLast)

@@ -32,7 +32,7 @@ struct Edited : ModelOwner
     void report(SettingId id)
     {
         reports.push_back(id);
-        history.on_change(id, users);
+        history.on_change(id, users, false, !users && asked_for);
     }
 
     // A model whose every control sends something of its own, as a controller's does.
@@ -53,6 +53,22 @@ struct Edited : ModelOwner
     EditHistory history{model, &EditTexts::step};
     std::vector<SettingId> reports;
     bool users = true;
+    // The controller's settings come from a read the user asked for.
+    bool asked_for = false;
+    // Sets a channel as the controller's read reports it.
+    void controllers(SettingId id, int channel)
+    {
+        users = false;
+        asked_for = true;
+        if (id.kind == SettingKind::ANALOG)
+            model.analog(id.index)->set_midi_channel(channel);
+        else if (id.kind == SettingKind::DIGITAL)
+            model.digital(id.index)->set_midi_channel(channel);
+        else
+            model.led(id.index)->set_midi_channel(channel);
+        users = true;
+        asked_for = false;
+    }
 };
 
 juce::String slots(const std::vector<SettingId>& ids)
@@ -543,5 +559,102 @@ TEST(MessageOrigin, FindsTheControlAndWhatTheMessageSaysOfIt)
         EXPECT_EQ(found->id.slot(), c.slot);
         EXPECT_FLOAT_EQ(found->position, c.position);
         EXPECT_EQ(found->pressed, c.pressed);
+    }
+}
+
+// Load from ZELTA and Restore to Factory: what the controller's read replaces is
+// a step there from the command on, in its place among the user's. Each undo
+// leads back to what the model held; an undo during the read ends it, and a redo
+// of the step so cut short gives the command again; a read that replaces nothing
+// leaves no step, and takes no step to redo with it.
+TEST(EditHistory, TheControllersValuesTheUserAskedForAreAStepInItsPlace)
+{
+    int cuts = 0;
+    int agains = 0;
+    bool can_again = true;
+    const auto begin = [&](Edited& e)
+    {
+        e.history.begin_taken(
+            "Restore to Factory", [&] { ++cuts; },
+            [&]
+            {
+                ++agains;
+                return can_again;
+            });
+    };
+    {
+        SCOPED_TRACE("an edit of the user's during the read");
+        Edited e;
+        std::vector<juce::String> states{e.model.write()};
+        e.model.analog(5)->set_midi_channel(4);
+        states.push_back(e.model.write());
+        begin(e);
+        EXPECT_EQ(e.history.undo_name(), "Restore to Factory");
+        e.controllers(KNOB_6, 1);
+        states.push_back(e.model.write());
+        e.model.digital(2)->set_midi_channel(7);
+        states.push_back(e.model.write());
+        e.controllers(LED_1, 9);
+        const auto last = e.model.write();
+        EXPECT_EQ(slots(e.history.end_taken()), slots({KNOB_6, LED_1}));
+        for (auto state = states.rbegin(); state != states.rend(); ++state)
+        {
+            ASSERT_TRUE(e.history.undo());
+            EXPECT_EQ(e.model.write(), *state);
+        }
+        while (e.history.redo())
+        {
+        }
+        EXPECT_EQ(e.model.write(), last);
+        EXPECT_EQ(cuts, 0);
+    }
+    {
+        SCOPED_TRACE("undone during the read");
+        Edited e;
+        const auto before = e.model.write();
+        begin(e);
+        e.controllers(KNOB_6, 1);
+        ASSERT_TRUE(e.history.undo());
+        EXPECT_EQ(cuts, 1);
+        EXPECT_EQ(e.model.write(), before);
+        EXPECT_EQ(e.history.redo_name(), "Restore to Factory");
+        // Done again: the command goes again, and its read fills the step anew.
+        e.reports.clear();
+        ASSERT_TRUE(e.history.redo());
+        EXPECT_EQ(agains, 1);
+        EXPECT_TRUE(e.reports.empty());
+        e.controllers(SLIDER_1, 2);
+        const auto after = e.model.write();
+        EXPECT_EQ(slots(e.history.end_taken()), slots({SLIDER_1}));
+        ASSERT_TRUE(e.history.undo());
+        EXPECT_EQ(cuts, 1);
+        EXPECT_EQ(e.model.write(), before);
+        // Done again when the command cannot go: what the step replaced is written.
+        begin(e);
+        e.controllers(KNOB_6, 3);
+        const auto replaced = e.model.write();
+        ASSERT_TRUE(e.history.undo());
+        can_again = false;
+        ASSERT_TRUE(e.history.redo());
+        EXPECT_EQ(e.model.write(), replaced);
+        EXPECT_NE(replaced, after);
+    }
+    {
+        SCOPED_TRACE("nothing replaced");
+        Edited e;
+        e.model.analog(5)->set_midi_channel(4);
+        ASSERT_TRUE(e.history.undo());
+        begin(e);
+        EXPECT_TRUE(e.history.can_undo());
+        EXPECT_TRUE(e.history.end_taken().empty());
+        EXPECT_FALSE(e.history.can_undo());
+        EXPECT_EQ(e.history.redo_name(), "Knob 6 channel");
+        // An edit replaces that step to redo; it does not come back with a
+        // read that replaces nothing.
+        e.model.digital(2)->set_midi_channel(7);
+        begin(e);
+        EXPECT_TRUE(e.history.end_taken().empty());
+        EXPECT_FALSE(e.history.can_redo());
+        EXPECT_EQ(e.history.undo_name(), "Button 3 channel");
     }
 }

@@ -323,7 +323,14 @@ struct Tally
 {
     int sequences = 0;
     int steps = 0;
-    ~Tally() { std::printf("note: %d random sequences, %d steps in all\n", sequences, steps); }
+    // Load from ZELTA or Restore to Factory undone while its read ran.
+    int undone_reading = 0;
+    ~Tally()
+    {
+        std::printf("note: %d random sequences, %d steps in all, %d undos of Load from ZELTA or Restore to "
+                    "Factory during their read\n",
+                    sequences, steps, undone_reading);
+    }
 } tally;
 
 // The rules hold now. A broken one ends a random sequence at once; a fixed
@@ -424,18 +431,45 @@ void bulk_channel(Rig& rig, int channel, int wait)
     settle(rig, wait);
 }
 
+// Whether the pass reads the controller's values the user asked for.
+bool takes_the_controllers(SyncPass pass)
+{
+    return pass == SyncPass::LOAD || pass == SyncPass::RESET;
+}
+
 void undo_or_redo(Rig& rig, bool undo, int wait)
 {
     const auto before = rig.knobs();
     auto& history = rig.session->history();
+    const auto name = undo ? history.undo_name() : history.redo_name();
+    const bool taken = name == "Load from ZELTA" || name == "Restore to Factory";
+    const bool reading = takes_the_controllers(rig.session->synchroniser().pass());
     if (undo ? history.undo() : history.redo())
     {
+        if (taken && undo && reading)
+            ++tally.undone_reading;
         // Back to a state the user had.
         if (!rig.had_before(rig.knobs()) && rig.first_broken.empty())
             rig.first_broken = "an undo or redo led to channels the user never had";
         if (rig.random)
             RC_ASSERT(rig.had_before(rig.knobs()));
         rig.users_change(before);
+        const auto& sync = rig.session->synchroniser();
+        if (taken && !undo && takes_the_controllers(sync.pass()))
+        {
+            // Load from ZELTA or Restore to Factory undone during its read and
+            // done again: the command went again, the controller's values win.
+            rig.users.fill(std::nullopt);
+        }
+        else if (taken && undo)
+        {
+            // Undone during its read, the settings it had not read go back to
+            // the controller with the editor's values: those are the user's,
+            // and no late answer of the read may replace them.
+            for (int i = 0; i < TRACKED; ++i)
+                if (sync.state({SettingKind::ANALOG, i}) == SettingSync::CHECKING)
+                    rig.users[(size_t)i] = rig.knobs()[(size_t)i];
+        }
     }
     settle(rig, wait);
 }
@@ -678,6 +712,36 @@ struct TakeTheControllers : Step
     }
 };
 
+// Load from ZELTA or Restore to Factory, undone a moment later (often while
+// its read runs), and perhaps done again.
+struct TakeAndUndo : Step
+{
+    bool factory = *rc::gen::arbitrary<bool>();
+    int wait = *rc::gen::inRange(0, 400);
+    bool redo = *rc::gen::arbitrary<bool>();
+    int redo_wait = *rc::gen::inRange(0, 400);
+    // The controller's replies take this long (the read runs a while), or as
+    // before.
+    int delay = *rc::gen::element(-1, 20, 150);
+    void run(const World&, Rig& rig) const override
+    {
+        if (delay >= 0 && rig.controller != nullptr)
+            rig.controller->set_reply_delay(delay);
+        steps::take_the_controllers(rig, factory, wait);
+        steps::undo_or_redo(rig, true, redo ? redo_wait : 0);
+        if (redo)
+            steps::undo_or_redo(rig, false, 0);
+    }
+    void show(std::ostream& os) const override
+    {
+        if (delay >= 0)
+            os << "replies " << delay << " ms late, ";
+        os << (factory ? "Restore to Factory" : "Load from ZELTA") << ", " << wait << " ms, undo";
+        if (redo)
+            os << ", " << redo_wait << " ms, redo";
+    }
+};
+
 struct Send : Step
 {
     bool answer = *rc::gen::arbitrary<bool>();
@@ -766,11 +830,11 @@ RC_GTEST_PROP(Randomized, TheTwoRulesHoldWhateverOverlaps, ())
     Rig rig;
     RC_ASSERT(steps::begin(rig));
     rig.had.push_back(rig.knobs());
-    rc::state::check(
-        World{}, rig,
-        rc::state::gen::execOneOfWithArgs<Edit, EditButton, EditRange, Paste, BulkChannel, UndoOrRedo,
-                                          OpenFile, TakeTheControllers, Send, SaveToDevice, Disconnect,
-                                          Connect, TryWithout, PullTheCable, PlugIn, Misbehave>());
+    rc::state::check(World{}, rig,
+                     rc::state::gen::execOneOfWithArgs<Edit, EditButton, EditRange, Paste, BulkChannel,
+                                                       UndoOrRedo, OpenFile, TakeTheControllers, TakeAndUndo,
+                                                       Send, SaveToDevice, Disconnect, Connect, TryWithout,
+                                                       PullTheCable, PlugIn, Misbehave>());
     steps::end(rig);
 }
 
@@ -865,6 +929,45 @@ TEST(Randomized, TheSequencesFoundKeepTheRules)
                          std::memcmp(log[i].getRawData(), command.getRawData(),
                                      (size_t)command.getRawDataSize()) == 0)
                          rig.first_broken = "Save to Device went on after Send to ZELTA began";
+         }},
+        // A paste while Load from ZELTA's values come in, then undone: the
+        // values read after it are a step above it, undone first, so that
+        // each undo leads back to what the editor showed.
+        {"a paste during Load from ZELTA's read, undone",
+         [](Rig& rig)
+         {
+             misbehave(rig, 1, Loss::NOTHING);
+             open_file(rig, {1, 2, 1, 2}, 0);
+             take_the_controllers(rig, false, 0);
+             paste(rig, 0, 1, 1);
+             undo_or_redo(rig, true, 0);
+             undo_or_redo(rig, true, 0);
+             undo_or_redo(rig, true, 0);
+         }},
+        // Load from ZELTA that replaces nothing leaves no step; the step to
+        // redo that an edit after it replaced does not come back with it.
+        {"Load from ZELTA replacing nothing after an undo and an edit",
+         [](Rig& rig)
+         {
+             edit_range(rig, 0, false, 0, 0);
+             undo_or_redo(rig, true, 0);
+             bulk_channel(rig, 2, 0);
+             save_to_device(rig, 2);
+             take_the_controllers(rig, false, 0);
+             undo_or_redo(rig, false, 0);
+         }},
+        // Restore to Factory undone at once, before any answer: every setting
+        // goes back to the controller, and the late answers of the read replace
+        // none of them; done again, the command goes again.
+        {"Restore to Factory undone before its answers, then done again",
+         [](Rig& rig)
+         {
+             edit(rig, 0, 5, 0);
+             edit(rig, 1, 6, 400);
+             misbehave(rig, 300, Loss::NOTHING);
+             take_the_controllers(rig, true, 0);
+             undo_or_redo(rig, true, 600);
+             undo_or_redo(rig, false, 0);
          }},
     };
     for (const auto& sequence : found)

@@ -5,6 +5,7 @@
 #include "device/VirtualMIDIPorts.h"
 #include "model/SettingValues.h"
 #include "session/EditorSession.h"
+#include "session/SyncTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -652,4 +653,140 @@ TEST(SessionOrder, TheFirstConnectionKeepsOneRecordWhateverComesBetween)
          }},
     };
     run_each(cases);
+}
+
+// Load from ZELTA and Restore to Factory replace every setting the controller
+// holds otherwise: what they replace is one step, undone as any step is (the
+// editor's values go back to the controller and are confirmed), and done again.
+TEST(SessionOrder, LoadFromZeltaAndRestoreToFactoryAreOneStepToUndo)
+{
+    struct Command
+    {
+        const char* name;
+        SyncPass pass;
+        const char* caption;
+    };
+    const Command commands[] = {
+        {"Restore to Factory", SyncPass::RESET,
+         "Factory settings restored on your ZELTA; Undo brings back yours"},
+        {"Load from ZELTA", SyncPass::LOAD, "Your ZELTA's saved settings loaded; Undo brings back yours"},
+    };
+    for (const auto& command : commands)
+    {
+        SCOPED_TRACE(command.name);
+        SessionRig t;
+        ASSERT_TRUE(t.connect());
+        // The user's edit, on the controller; its memory holds the factory settings.
+        t.edit_knob_6(9);
+        ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+        const auto users = t.session->configuration().write();
+        const auto take = [&]
+        {
+            if (command.pass == SyncPass::RESET)
+                t.session->factory_reset();
+            else
+                t.session->reload();
+        };
+        take();
+        ASSERT_TRUE(t.idle());
+        EXPECT_EQ(t.knob_6_channel(), 1);
+        const auto* result = t.last_result();
+        ASSERT_NE(result, nullptr);
+        EXPECT_EQ(result->pass, command.pass);
+        EXPECT_NE(std::find(result->replaced.begin(), result->replaced.end(), KNOB_6),
+                  result->replaced.end());
+        EXPECT_EQ(SyncTexts::done(*result).text, command.caption);
+        EXPECT_EQ(t.session->history().undo_name(), command.name);
+
+        // One undo: the editor's settings, back on the controller and confirmed there.
+        ASSERT_TRUE(t.session->history().undo());
+        EXPECT_EQ(t.session->configuration().write(), users);
+        ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+        EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 8);
+
+        // Redo: the controller's values again, confirmed as every edit is.
+        EXPECT_EQ(t.session->history().redo_name(), command.name);
+        ASSERT_TRUE(t.session->history().redo());
+        EXPECT_EQ(t.knob_6_channel(), 1);
+        ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+        EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 0);
+
+        // The controller already holds every value of the editor (its memory
+        // the factory settings too): nothing to undo, and the caption says
+        // nothing of Undo. The step to redo that was there stays.
+        t.session->configuration().analog(5)->set_number(20);
+        ASSERT_TRUE(t.session->history().undo());
+        ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+        const auto undo_before = t.session->history().undo_name();
+        const auto redo_before = t.session->history().redo_name();
+        take();
+        ASSERT_TRUE(t.idle());
+        ASSERT_NE(t.last_result(), nullptr);
+        EXPECT_TRUE(t.last_result()->replaced.empty());
+        EXPECT_FALSE(SyncTexts::done(*t.last_result()).text.contains("Undo"));
+        EXPECT_EQ(t.session->history().undo_name(), undo_before);
+        EXPECT_EQ(t.session->history().redo_name(), redo_before);
+    }
+}
+
+// Undone while its read runs, the command's read ends: the values it replaced
+// go back, and so do those it had not read yet, which the controller had reset;
+// its answers arriving after the undo replace none of them. Done again, the
+// command goes out again.
+TEST(SessionOrder, RestoreToFactoryUndoneDuringItsRead)
+{
+    SessionRig t;
+    ASSERT_TRUE(t.connect());
+    t.edit_knob_6(9);
+    ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+    const auto users = t.session->configuration().write();
+    const auto factory = SysEx::command(SysEx::FACTORY);
+
+    t.controller->set_fault(ControllerEmulator::Fault::LATE);
+    t.session->factory_reset();
+    ASSERT_TRUE(pump_until([&] { return t.received(factory) == 1; }, PATIENCE_MS));
+    EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 0);
+    // The step is there from the command on.
+    EXPECT_EQ(t.session->history().undo_name(), "Restore to Factory");
+    t.recorder->results.clear();
+    ASSERT_TRUE(t.session->history().undo());
+    EXPECT_EQ(t.session->synchroniser().pass(), SyncPass::NONE);
+    EXPECT_EQ(t.session->configuration().write(), users);
+    EXPECT_EQ(t.knob_6_state(), SettingSync::CHECKING);
+
+    // The read's answers, the controller's factory values, come after the undo.
+    t.controller->set_fault(ControllerEmulator::Fault::NONE);
+    const int heard = t.session->words_heard();
+    t.controller->release_held();
+    ASSERT_TRUE(
+        pump_until([&] { return t.session->words_heard() >= heard + SettingId::COUNT; }, PATIENCE_MS));
+    ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+    EXPECT_EQ(t.session->configuration().write(), users);
+    EXPECT_EQ(t.controller->current(Kind::ANALOG, 5).channel, 8);
+    // The ended read claims nothing.
+    EXPECT_TRUE(t.recorder->results.empty());
+
+    EXPECT_EQ(t.session->history().redo_name(), "Restore to Factory");
+    ASSERT_TRUE(t.session->history().redo());
+    EXPECT_EQ(t.received(factory), 2);
+    ASSERT_TRUE(t.idle());
+    EXPECT_EQ(t.knob_6_channel(), 1);
+    EXPECT_TRUE(t.synced_with_controller());
+    EXPECT_EQ(t.session->history().undo_name(), "Restore to Factory");
+
+    // Again, with the factory settings in the editor already: undone during
+    // its read and done again, it replaces nothing and leaves no step. The next
+    // undo takes back the one before.
+    t.controller->set_fault(ControllerEmulator::Fault::LATE);
+    t.session->factory_reset();
+    ASSERT_TRUE(pump_until([&] { return t.received(factory) == 3; }, PATIENCE_MS));
+    ASSERT_TRUE(t.session->history().undo());
+    t.controller->set_fault(ControllerEmulator::Fault::NONE);
+    t.controller->release_held();
+    ASSERT_TRUE(pump_until([&t] { return t.synced_with_controller(); }, PATIENCE_MS));
+    ASSERT_TRUE(t.session->history().redo());
+    ASSERT_TRUE(t.idle());
+    EXPECT_FALSE(t.session->history().can_redo());
+    ASSERT_TRUE(t.session->history().undo());
+    EXPECT_EQ(t.session->configuration().write(), users);
 }

@@ -215,14 +215,15 @@ TEST_F(Sync, SettingsThatNeverAnswerAreMarkedAndNamed)
     EXPECT_EQ(main->control_panel()->digital_editor()->note_text(), "");
 
     // "Load from ZELTA" runs the same pass: the controller answers for the LED
-    // now, and its changed settings come in.
+    // now, and its changed settings come in, replacing the edit one undo away.
     controller->unmute_all();
     controller->mute(Kind::DIGITAL, 0);
     main->editor_session().configuration().analog(10)->set_number(99);
     main->device_commands().load_all();
     ASSERT_TRUE(finish());
-    EXPECT_EQ(main->panel_view()->caption(),
-              "1 setting could not be read from your ZELTA: " + SyncTexts::name({SettingKind::DIGITAL, 0}));
+    EXPECT_EQ(main->panel_view()->caption(), "Your ZELTA's saved settings loaded; Undo brings back yours; 1 "
+                                             "setting could not be read from your ZELTA: " +
+                                                 SyncTexts::name({SettingKind::DIGITAL, 0}));
     EXPECT_EQ(sync().state({SettingKind::LED, 7}), SettingSync::CONFIRMED);
     EXPECT_EQ(main->control_panel()->led_editor()->note_text(), "");
     EXPECT_TRUE(holds_controllers({SettingKind::ANALOG, 10}));

@@ -30,7 +30,8 @@ struct SyncResult
     bool cut_short = false;
     // The settings whose values of the user's (edited or opened before the first
     // connection of the run) the controller's replaced; the edit history holds
-    // them as one step.
+    // them as one step. After a read the user asked for (LOAD, RESET): every
+    // setting whose value it replaced, the step of that command.
     std::vector<SettingId> replaced;
 };
 

@@ -140,6 +140,33 @@ void Synchroniser::read_all(SyncPass pass)
     start_read(pass, true);
 }
 
+void Synchroniser::take_back_read()
+{
+    if (running != SyncPass::LOAD && running != SyncPass::RESET)
+        return;
+    std::vector<SettingId> rest;
+    for (int slot = 0; slot < SettingId::COUNT; ++slot)
+        if (unread[(size_t)slot])
+            rest.push_back(SettingId::from_slot(slot));
+    queue.erase(std::remove_if(queue.begin(), queue.end(),
+                               [](const Item& item) { return item.purpose == Purpose::READ; }),
+                queue.end());
+    if (current && current->purpose == Purpose::READ)
+    {
+        current.reset();
+        asked = false;
+    }
+    burst = false;
+    unread.fill(false);
+    finish_pass(true);
+    for (const auto id : rest)
+    {
+        send(id);
+        on_edit(id);
+    }
+    step();
+}
+
 void Synchroniser::start_read(SyncPass pass, bool force)
 {
     end_send();

@@ -49,6 +49,13 @@ public:
     // a compare pass the model keeps its values: a setting the controller holds
     // otherwise ends as not on the controller.
     void read_all(SyncPass pass);
+    // The user took back the controller's values while they were read (an undo
+    // of Load from ZELTA or Restore to Factory): the read ends cut short, a
+    // read-back of the user's edits goes on, and each setting not read yet goes
+    // to the controller with the model's value, as an edit of the user's (the
+    // controller has new values, the model the user's). Nothing when no such
+    // read runs.
+    void take_back_read();
     // Copies into the given model the controller's settings as last reported;
     // the settings it has not reported stay as they are there.
     void controller_settings(Model& into) const;

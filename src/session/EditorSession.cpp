@@ -63,9 +63,16 @@ Operations::Running EditorSession::operation() const
 
 Operations::Verdict EditorSession::begin(Operations::Begun begun)
 {
-    const auto verdict = Operations::decide(operation(), begun);
+    const auto running = operation();
+    const auto verdict = Operations::decide(running, begun);
     if (verdict == Operations::Verdict::ENDS_IT)
+    {
         memory->interrupt();
+        // The controller's values read so far are the step of the command that
+        // asked for them; the rest are no part of it.
+        if (running == Operations::Running::TAKE_CONTROLLERS)
+            edits->end_taken();
+    }
     return verdict;
 }
 
@@ -127,24 +134,58 @@ void EditorSession::commit()
 
 void EditorSession::reload()
 {
-    work->controller_matches_memory();
-    take_controllers([this] { midi->load_all(); }, SyncPass::LOAD);
+    take_controllers([this] { midi->load_all(); }, SyncPass::LOAD, "Load from ZELTA");
 }
 
 void EditorSession::factory_reset()
 {
-    work->sent_to_controller();
-    take_controllers([this] { midi->set_factory(); }, SyncPass::RESET);
+    take_controllers([this] { midi->set_factory(); }, SyncPass::RESET, "Restore to Factory");
 }
 
-void EditorSession::take_controllers(const std::function<void()>& command, SyncPass pass)
+void EditorSession::take_controllers(const std::function<void()>& command, SyncPass pass,
+                                     const juce::String& step_name)
 {
+    if (midi->state() != CONNECTED)
+        return;
     begin(Operations::Begun::TAKE_CONTROLLERS);
-    edits->clear();
+    // The step is there from the command on: an undo during the read ends it
+    // and gives the controller back what the editor held; a redo of the step so
+    // cut short gives the command again.
+    edits->begin_taken(
+        step_name, [this] { take_back_read(); },
+        [this, command, pass]
+        {
+            if (midi->state() != CONNECTED)
+                return false;
+            begin(Operations::Begun::TAKE_CONTROLLERS);
+            send_command(command, pass);
+            return true;
+        });
+    send_command(command, pass);
+}
+
+void EditorSession::send_command(const std::function<void()>& command, SyncPass pass)
+{
+    // A reload gives the controller its memory's settings; its factory settings
+    // are in no memory.
+    if (pass == SyncPass::LOAD)
+        work->controller_matches_memory();
+    else
+        work->sent_to_controller();
     command();
     sync->controller_changed();
     midi->query_all();
     sync->read_all(pass);
+}
+
+void EditorSession::take_back_read()
+{
+    // The read ends in the undo's name, which tells the user what it did.
+    {
+        const juce::ScopedValueSetter<bool> quiet(quiet_pass_end, true);
+        sync->take_back_read();
+    }
+    listeners.call([](SessionListener& l) { l.on_sync_progress(); });
 }
 
 void EditorSession::on_state(MIDIState state)
@@ -161,6 +202,7 @@ void EditorSession::on_state(MIDIState state)
         compare_after_connect = false;
         watchdog->stop();
         edits->end_takeover();
+        edits->end_taken();
         sync->on_disconnected();
         memory->on_disconnected();
     }
@@ -234,8 +276,9 @@ void EditorSession::changed(SettingId id)
     // Asked before the synchroniser hears of the change, which ends the reply.
     const bool users = !sync->applying_reply();
     const bool replaces_users = sync->replacing_users();
+    const bool asked_for = !users && (sync->pass() == SyncPass::LOAD || sync->pass() == SyncPass::RESET);
     sync->on_model_change(id);
-    edits->on_change(id, users, replaces_users);
+    edits->on_change(id, users, replaces_users, asked_for);
     work->on_change(id, users, replaces_users);
     // The user's change went out to the controller with it.
     if (users && midi->state() == CONNECTED)
@@ -256,6 +299,14 @@ void EditorSession::on_sync_done(const SyncResult& result)
         return;
     if (result.pass == SyncPass::CONNECT)
         edits->end_takeover();
+    if (result.pass == SyncPass::LOAD || result.pass == SyncPass::RESET)
+    {
+        // What the controller's values replaced is the step an undo takes back.
+        auto told = result;
+        told.replaced = edits->end_taken();
+        listeners.call([&told](SessionListener& l) { l.on_sync_done(told); });
+        return;
+    }
     listeners.call([&result](SessionListener& l) { l.on_sync_done(result); });
     if (result.pass == SyncPass::CONNECT && std::exchange(compare_after_connect, false))
         compare();

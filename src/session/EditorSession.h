@@ -70,6 +70,10 @@ public:
     void commit();
     // The controller reloads its memory, or returns to its factory settings, and
     // every setting is read: the controller's values win, as the user asked.
+    // What they replace is one step to undo ("Load from ZELTA", "Restore to
+    // Factory"), there from the command on; the pass's result names its
+    // settings (none: nothing changed, and there is no step). Nothing while
+    // not connected.
     void reload();
     void factory_reset();
 
@@ -119,8 +123,12 @@ private:
     // it ends reports so.
     Operations::Verdict begin(Operations::Begun begun);
     // The command that changes the controller's settings goes out, then every
-    // setting is read, the controller's values winning.
-    void take_controllers(const std::function<void()>& command, SyncPass pass);
+    // setting is read, the controller's values winning: one step to undo.
+    void take_controllers(const std::function<void()>& command, SyncPass pass, const juce::String& step_name);
+    void send_command(const std::function<void()>& command, SyncPass pass);
+    // The step was undone while its read ran: the read ends, and the controller
+    // gets back the editor's values of the settings it had not read.
+    void take_back_read();
     // The controller said something: it is there.
     void heard_from_controller();
 

@@ -72,6 +72,13 @@ juce::String SyncTexts::replaced(int n, const juce::String& source)
            (source.isEmpty() ? juce::String("yours") : source + "'s") + "; Undo brings them back";
 }
 
+juce::String SyncTexts::taken(SyncPass pass)
+{
+    return juce::String(pass == SyncPass::RESET ? "Factory settings restored on your ZELTA"
+                                                : "Your ZELTA's saved settings loaded") +
+           "; Undo brings back yours";
+}
+
 CaptionText SyncTexts::done(const SyncResult& result, const juce::String& connected,
                             const juce::String& source)
 {
@@ -85,9 +92,10 @@ CaptionText SyncTexts::done(const SyncResult& result, const juce::String& connec
                                    settings(failed) + " not confirmed by your ZELTA" +
                                    (failed > 0 ? ": " + names(result.failed) : juce::String()));
     }
+    const bool asked_for = result.pass == SyncPass::LOAD || result.pass == SyncPass::RESET;
     juce::StringArray parts;
     if (!result.replaced.empty())
-        parts.add(replaced((int)result.replaced.size(), source));
+        parts.add(asked_for ? taken(result.pass) : replaced((int)result.replaced.size(), source));
     if (failed > 0)
         parts.add(settings(failed) + " could not be read from your ZELTA: " + names(result.failed));
     if (result.unsent > 0)

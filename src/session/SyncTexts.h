@@ -24,12 +24,18 @@ public:
     static CaptionText committed(const CommitResult& result);
     // The caption when a pass has ended; a connect pass's begins with the
     // connection's own caption. source names the file the settings a first
-    // connection replaced came from (none: the user's own edits). A failure
-    // when a setting was not read or not confirmed, or the pass was cut short.
+    // connection replaced came from (none: the user's own edits). After Load
+    // from ZELTA or Restore to Factory, the settings replaced say that Undo
+    // brings back the editor's; none replaced, nothing is said of Undo. A
+    // failure when a setting was not read or not confirmed, or the pass was cut
+    // short.
     static CaptionText done(const SyncResult& result, const juce::String& connected = "Connected!",
                             const juce::String& source = {});
     // "Your ZELTA's settings replaced 12 of live-set.zelta's; Undo brings them back".
     static juce::String replaced(int n, const juce::String& source);
+    // "Factory settings restored on your ZELTA; Undo brings back yours", and
+    // the same for Load from ZELTA: what the pass replaced is one step to undo.
+    static juce::String taken(SyncPass pass);
     // The caption when a read-back found another value on the controller, which
     // the model now holds: a failure, since the user's value was not taken.
     static CaptionText differs(SettingId id, const Model& model);

@@ -507,6 +507,9 @@ juce::String EndToEndHost::reply(const juce::String& command)
         controller->set_reply_delay(words[1].getDoubleValue());
         return "ok";
     }
+    // Whether the emulator still holds back replies it is to send late.
+    if (verb == "delayed" && controller != nullptr)
+        return controller->has_delayed() ? "1" : "0";
     if (verb == "mark")
     {
         const auto name = command.fromFirstOccurrenceOf(" ", false, false);

@@ -1084,6 +1084,85 @@ TEST_F(EndToEnd, DeviceCommandsSaveReloadAndRestoreTheControllersSettings)
     EXPECT_EQ(host->ask(current), host->ask("emu factory analog " + juce::String(knob)));
 }
 
+// Restore to Factory and Load from ZELTA replace every setting at once: the
+// caption and the Edit menu say that one ctrl+z brings back the editor's, and it
+// gives them back to the controller.
+TEST_F(EndToEnd, RestoreToFactoryAndLoadFromZeltaAreUndoneOnTheController)
+{
+    connect_to_zelta();
+    const int knob = control_named("Knob 1")->id();
+    const auto current = "emu current analog " + juce::String(knob);
+    const auto settings = [knob](int channel_byte)
+    { return juce::String(channel_byte) + " 2 " + juce::String(0x10 + knob) + " 0 127"; };
+    // The Edit menu, opened from the menu bar, holds the item.
+    const auto edit_menu_holds = [this](const juce::String& item)
+    {
+        juce::String menu;
+        for (int attempt = 0; attempt < 3 && !menu.contains(item); ++attempt)
+        {
+            close_menus();
+            x.focus_window("ZELTA Editor");
+            click_at(EDIT_MENU_X, -12);
+            menu = host->ask_until("menu", [&item](const juce::String& r) { return r.contains(item); });
+        }
+        close_menus();
+        return menu.contains(item);
+    };
+    click_control("Knob 1");
+    type_into("analog.MIDI_CHANNEL", "7");
+    ASSERT_TRUE(host->wait_for(current, settings(6)));
+    click_widget("main.SAVE TO ZELTA");
+    ASSERT_TRUE(host->wait_for("emu stored analog " + juce::String(knob), settings(6)));
+    ASSERT_TRUE(caption_shown("The configuration was saved to your ZELTA and checked"));
+
+    // ctrl+f: the factory settings, on the controller and in the editor.
+    ASSERT_TRUE(x.key("ctrl+f"));
+    ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "1"));
+    ASSERT_TRUE(host->wait_for(current, host->ask("emu factory analog " + juce::String(knob))));
+    ASSERT_TRUE(caption_shown("Factory settings restored on your ZELTA; Undo brings back yours"));
+    EXPECT_TRUE(edit_menu_holds("Undo Restore to Factory"));
+    ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    ASSERT_TRUE(host->wait_for(current, settings(6)));
+    EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "7"));
+    EXPECT_TRUE(caption_shown("Undone: Restore to Factory"));
+
+    // An edit that is not in the memory: LOAD FROM ZELTA replaces it, and
+    // ctrl+z gives it back to the controller.
+    type_into("analog.MIDI_CHANNEL", "3");
+    ASSERT_TRUE(host->wait_for(current, settings(2)));
+    click_widget("main.LOAD FROM ZELTA");
+    ASSERT_TRUE(shows("analog.MIDI_CHANNEL", "7"));
+    ASSERT_TRUE(host->wait_for(current, settings(6)));
+    ASSERT_TRUE(caption_shown("Your ZELTA's saved settings loaded; Undo brings back yours"));
+    EXPECT_TRUE(edit_menu_holds("Undo Load from ZELTA"));
+    ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    ASSERT_TRUE(host->wait_for(current, settings(2)));
+    EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "3"));
+    EXPECT_TRUE(caption_shown("Undone: Load from ZELTA"));
+
+    // Undone while its read runs, on a slow controller: the read ends, the
+    // controller gets the editor's settings back, and its answers, coming
+    // after the undo, replace none of them.
+    ASSERT_EQ(host->ask("delay 1500"), "ok");
+    ASSERT_EQ(host->ask("clear"), "ok");
+    ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+    ASSERT_TRUE(x.key("ctrl+f"));
+    ASSERT_TRUE(host->wait_for(current, host->ask("emu factory analog " + juce::String(knob))));
+    ASSERT_TRUE(host->wait_for("delayed", "1"));
+    ASSERT_TRUE(x.key("ctrl+z"));
+    ASSERT_TRUE(host->wait_for(current, settings(2)));
+    ASSERT_TRUE(caption_shown("Undone: Restore to Factory"));
+    // Replies from now on come at once; those held back follow in their time.
+    ASSERT_EQ(host->ask("delay 0"), "ok");
+    ASSERT_TRUE(host->wait_for("delayed", "0"));
+    EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "3"));
+    EXPECT_EQ(host->ask(current), settings(2));
+    EXPECT_EQ(host->ask("mark Knob 1"), "0");
+    EXPECT_FALSE(host->ask("captions").contains("Factory settings restored"));
+}
+
 TEST_F(EndToEnd, TheMenuBarAndKeyPressesDriveTheDeviceCommands)
 {
     connect_to_zelta();
