@@ -41,13 +41,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
         editor->grabKeyboardFocus();
     };
     connection->dialog()->setTitle("Connect to a ZELTA");
-    // Put aside, the prompt leaves the picture with the keyboard, and what the
-    // configuration shows (its conflicts) is the user's from now on.
-    connection->on_put_aside = [this]
-    {
-        marks->set_configured();
-        editor->grabKeyboardFocus();
-    };
+    // Put aside, the prompt leaves the keyboard to the picture.
+    connection->on_put_aside = [this] { editor->grabKeyboardFocus(); };
     about_dialog->component()->setTitle("About ZELTA Editor");
     device->dialog()->setTitle("Send to ZELTA");
     bulk_dialog->component()->setTitle("Bulk edit");

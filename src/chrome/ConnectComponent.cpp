@@ -69,9 +69,12 @@ void ConnectComponent::fit()
     const int message = message_label.isVisible() ? MESSAGE_LINES * line + GAP : 0;
     setSize(width, frame->getHeight() + message + GAP + BUTTON_HEIGHT);
     resized();
-    // Its dialog centres it by its size.
+    // Its dialog centres it, and draws the card around it, by its size.
     if (auto* parent = getParentComponent())
+    {
         parent->resized();
+        parent->repaint();
+    }
 }
 
 void ConnectComponent::resized()
@@ -83,7 +86,7 @@ void ConnectComponent::resized()
     {
         const int line = (int)CustomLookAndFeel::getFont().getHeight() + 2;
         message_label.setBounds(0, y + GAP / 2, W, MESSAGE_LINES * line);
-        y = message_label.getBottom();
+        y = message_label.getBottom() + GAP / 2;
     }
     y += GAP;
     const int edit = text_width(edit_without.getButtonText()) + 24;
