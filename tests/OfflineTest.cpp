@@ -200,6 +200,17 @@ TEST_F(Offline, ThePromptPutAsideComesBackOnConnectOrWhenAControllerIsLost)
     ASSERT_TRUE(at_rest());
     controller.reset();
     EXPECT_TRUE(pump_until([this] { return prompt_shown(); }, PATIENCE_MS));
+
+    // After the user's own Disconnect nothing connects by itself, and the
+    // caption says how to connect instead.
+    plug_in();
+    ASSERT_TRUE(at_rest());
+    perform(DISCONNECT_COMMAND);
+    ASSERT_TRUE(pump_until([this] { return prompt_shown(); }, PATIENCE_MS));
+    ASSERT_TRUE(click(main->connection_prompt().choices()->edit_button()));
+    EXPECT_EQ(caption(), "Editing without a ZELTA: Device menu, Connect... to connect one");
+    pump(2 * AutoConnector::POLL_MS);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
 }
 
 // With no port listed, the prompt says so and shows both ways on; without a MIDI

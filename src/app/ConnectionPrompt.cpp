@@ -74,8 +74,10 @@ void ConnectionPrompt::edit_without()
 {
     aside = true;
     prompt->setVisible(false);
-    caption.show(auto_connect != nullptr ? "Editing without a ZELTA: yours connects by itself when plugged in"
-                                         : "Editing without a ZELTA: Device menu, Connect... to connect one");
+    // After the user's own disconnection nothing connects by itself.
+    const bool by_itself = auto_connect != nullptr && !auto_connect->stays_off();
+    caption.show(by_itself ? "Editing without a ZELTA: yours connects by itself when plugged in"
+                           : "Editing without a ZELTA: Device menu, Connect... to connect one");
     if (on_put_aside)
         on_put_aside();
 }
