@@ -3,6 +3,7 @@
 #include "ScratchFolder.h"
 
 #include "chrome/Commands.h"
+#include "layout/ControlGroups.h"
 #include "layout/ControlList.h"
 #include "model/SettingValues.h"
 
@@ -166,6 +167,42 @@ TEST_F(Offline, EditingWithoutAZeltaThenConnectingReplacesWhatWasBroughtInOneUnd
             [this] { return synced() && sync().states().count(SettingSync::CONFIRMED) == SettingId::COUNT; },
             PATIENCE_MS));
     }
+}
+
+// Without a controller every way of changing the configuration works, each a
+// step to undo, and what it changed is marked as not on the controller.
+TEST_F(Offline, CopyPasteBulkEditsAndUndoWorkWithoutAController)
+{
+    start_unplugged();
+    ASSERT_TRUE(click(main->connection_prompt().choices()->edit_button()));
+    const auto& layout = ControlList::get();
+    auto& model = main->editor_session().configuration();
+    auto& edits = main->edit_commands();
+    const SettingId knob_1{SettingKind::ANALOG, 3};
+
+    model.analog(5)->set_midi_channel(7);
+    edits.copy(layout.find_analog(5));
+    edits.paste(layout.find_analog(3));
+    EXPECT_EQ(model.analog(3)->midi_channel(), 7);
+    EXPECT_EQ(sync().state(knob_1), SettingSync::UNSENT);
+    EXPECT_EQ(mark(knob_1), ControlMark::UNSENT);
+
+    edits.set_group_channel(ControlGroup::BUTTONS, 10);
+    for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+    {
+        EXPECT_EQ(model.digital(i)->midi_channel(), 10) << "button " << i;
+        EXPECT_EQ(sync().state({SettingKind::DIGITAL, i}), SettingSync::UNSENT) << "button " << i;
+    }
+
+    // Undo takes back the bulk edit, then the paste; the values stay the
+    // user's, not on any controller.
+    ASSERT_TRUE(edits.undo());
+    EXPECT_EQ(model.digital(0)->midi_channel(), 1);
+    ASSERT_TRUE(edits.undo());
+    EXPECT_EQ(model.analog(3)->midi_channel(), 1);
+    EXPECT_EQ(sync().state(knob_1), SettingSync::UNSENT);
+    EXPECT_EQ(main->editor_session().link().state(), DISCONNECTED);
+    EXPECT_FALSE(prompt_shown());
 }
 
 // Put aside, the prompt stays away while nothing connects (an attempt of the
