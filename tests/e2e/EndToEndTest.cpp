@@ -1393,6 +1393,19 @@ TEST_F(EndToEnd, TheDemosPerformanceShowsInTheMonitorAndOnThePicture)
     EXPECT_EQ(host->ask("lamp"), "0");
     menu_command(EDIT_MENU_X, "Follow Hardware", [this] { return host->ask("follow") == "1"; });
     click_control("Button 12");
+    // How Knob 1 and Slider 1 look before they are played.
+    const auto area = [](const char* name)
+    { return control_named(name)->image_rectangle().translated(PICTURE_X, PICTURE_Y); };
+    const auto before = screenshot("demo-before");
+    const auto same = [&](const juce::Image& shot, const char* name)
+    {
+        const auto r = area(name);
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x_ = r.getX(); x_ < r.getRight(); ++x_)
+                if (!near(shot.getPixelAt(x_, y), before.getPixelAt(x_, y)))
+                    return false;
+        return true;
+    };
     menu_command(HELP_MENU_X, "Play the Demo ZELTA", [this] { return host->ask("playing") == "1"; });
     EXPECT_TRUE(caption_shown("The demo ZELTA plays for ten seconds"));
 
@@ -1401,10 +1414,16 @@ TEST_F(EndToEnd, TheDemosPerformanceShowsInTheMonitorAndOnThePicture)
     EXPECT_TRUE(host->wait_for("lamp", "1"));
     EXPECT_TRUE(shows("monitor.title", "KNOB 1")) << host->ask("texts");
     screenshot("demo-playing");
-    // Then Slider 1 and the buttons.
+    // Then Slider 1 and the buttons (the performance ends on one too). Knob 1,
+    // turned up, and Slider 1, moved up and back part of the way, have left
+    // their places on the picture.
     EXPECT_TRUE(host->wait_for("selected", "Slider 1"));
     EXPECT_TRUE(host->ask_until("selected", [](const juce::String& r) { return r.startsWith("Button "); })
                     .startsWith("Button "));
+    const auto played = screenshot_until("demo-played", [&](const juce::Image& shot)
+                                         { return !same(shot, "Knob 1") && !same(shot, "Slider 1"); });
+    EXPECT_FALSE(same(played, "Knob 1"));
+    EXPECT_FALSE(same(played, "Slider 1"));
 
     ASSERT_TRUE(x.key("ctrl+d"));
     ASSERT_TRUE(host->wait_for("prompt", "1"));
