@@ -1251,6 +1251,9 @@ TEST_F(EndToEnd, EditingWithoutAZeltaAndThenConnecting)
         click_widget("prompt.EDIT WITHOUT A ZELTA");
         ASSERT_TRUE(host->wait_for("prompt", "0"));
         ASSERT_EQ(host->ask("state"), "0");
+        // The port lists' menus are gone; without a window manager the focus
+        // went back to the screen with them.
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
 
         // What the user brings in is marked as not on the controller.
         if (c.open_file)
@@ -1283,6 +1286,7 @@ TEST_F(EndToEnd, EditingWithoutAZeltaAndThenConnecting)
         EXPECT_EQ(edit_menu[0], c.undo != nullptr ? c.undo : "Copy Settings")
             << edit_menu.joinIntoString(", ");
 
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
         if (c.undo != nullptr)
         {
             // One undo brings back what was replaced, and sends it: the controller
@@ -1425,6 +1429,7 @@ TEST_F(EndToEnd, TheDemosPerformanceShowsInTheMonitorAndOnThePicture)
     EXPECT_FALSE(same(played, "Knob 1"));
     EXPECT_FALSE(same(played, "Slider 1"));
 
+    ASSERT_TRUE(x.focus_window("ZELTA Editor"));
     ASSERT_TRUE(x.key("ctrl+d"));
     ASSERT_TRUE(host->wait_for("prompt", "1"));
     EXPECT_EQ(host->ask("playing"), "0");
