@@ -116,7 +116,8 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
     for (auto* child : prompt->getChildren())
         if (child->getTitle().isNotEmpty())
             in_prompt.add(child->getTitle());
-    EXPECT_EQ(in_prompt.joinIntoString(", "), "MIDI input, MIDI output, REFRESH, CONNECT, EDIT WITHOUT A ZELTA");
+    EXPECT_EQ(in_prompt.joinIntoString(", "),
+              "MIDI input, MIDI output, REFRESH, CONNECT, EDIT WITHOUT A ZELTA");
 
     controller->mute(Kind::ANALOG, 3); // Knob 1 never answers
     // Knob 4 sends what Knob 6 sends (channel 3, CC 74).
