@@ -107,7 +107,8 @@ protected:
 TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
 {
     // At start the connect prompt is a dialog with its title, its lists and
-    // buttons in order.
+    // buttons in order, then the way on without a controller (this editor has
+    // no emulator built in).
     auto* prompt = titled(window(), "Connect to a ZELTA");
     ASSERT_NE(prompt, nullptr);
     EXPECT_EQ(prompt->getRole(), juce::AccessibilityRole::dialogWindow);
@@ -115,7 +116,8 @@ TEST_F(Accessibility, EveryControlIsNamedDescribedAndMarkedAsThePictureShowsIt)
     for (auto* child : prompt->getChildren())
         if (child->getTitle().isNotEmpty())
             in_prompt.add(child->getTitle());
-    EXPECT_EQ(in_prompt.joinIntoString(", "), "MIDI input, MIDI output, REFRESH, CONNECT");
+    EXPECT_EQ(in_prompt.joinIntoString(", "),
+              "MIDI input, MIDI output, REFRESH, CONNECT, EDIT WITHOUT A ZELTA");
 
     controller->mute(Kind::ANALOG, 3); // Knob 1 never answers
     // Knob 4 sends what Knob 6 sends (channel 3, CC 74).

@@ -259,39 +259,71 @@ TEST_F(Commands, TableAndActiveRule)
         const char* category;
         int key;
         int modifiers;
-        bool device;
+        // When it is active: always, while connected (the device commands), while
+        // not, or while connected to the built-in emulator.
+        enum Active
+        {
+            ALWAYS,
+            CONNECTED,
+            NOT_CONNECTED,
+            ON_DEMO
+        } active;
     };
+    constexpr auto ALWAYS = Row::ALWAYS;
+    constexpr auto DEVICE = Row::CONNECTED;
     const Row rows[] = {
-        {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, false},
-        {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, false},
-        {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, false},
-        {QUIT_COMMAND, "Quit", "Quit the editor", "File", 'Q', CMD, false},
-        {ABOUT_COMMAND, "About", "About...", "File", 0, 0, false},
-        {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, true},
-        {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD, true},
+        {OPEN_COMMAND, "Open...", "Open a document", "File", 'O', CMD, ALWAYS},
+        {SAVE_COMMAND, "Save", "Save a document", "File", 'S', CMD, ALWAYS},
+        {SAVE_AS_COMMAND, "Save As...", "Save a document to a new file", "File", 'S', CMD | SHIFT, ALWAYS},
+        {QUIT_COMMAND, "Quit", "Quit the editor", "File", 'Q', CMD, ALWAYS},
+        {ABOUT_COMMAND, "About", "About...", "File", 0, 0, ALWAYS},
+        {CONNECT_COMMAND, "Connect...", "Show the connect prompt to pick the ZELTA's ports", "Device", 0, 0,
+         Row::NOT_CONNECTED},
+        {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, DEVICE},
+        {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD,
+         DEVICE},
         {RESTORE_DEVICE_COMMAND, "Restore Device", "Restore settings from device memory", "Device", 'R', CMD,
-         true},
+         DEVICE},
         {FACTORY_COMMAND, "Restore to Factory", "Restore all settings to factory defaults", "Device", 'F',
-         CMD, true},
+         CMD, DEVICE},
         {SEND_DEVICE_COMMAND, "Send to ZELTA", "Send every setting to the device and confirm it", "Device",
-         'E', CMD, true},
+         'E', CMD, DEVICE},
         {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
-         0, 0, false},
-        {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, false},
-        {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, false},
+         0, 0, ALWAYS},
+        {PLAY_DEMO_COMMAND, "Play the Demo ZELTA",
+         "The ZELTA emulator built into the editor plays its controls for ten seconds", "Help", 0, 0,
+         Row::ON_DEMO},
+        {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, ALWAYS},
+        {REDO_COMMAND, "Redo", "Make again the last change taken back", "Edit", 'Z', CMD | SHIFT, ALWAYS},
         {COPY_SETTINGS_COMMAND, "Copy Settings", "Copy the selected control's settings", "Edit", 'C',
-         CMD | SHIFT, false},
+         CMD | SHIFT, ALWAYS},
         {PASTE_SETTINGS_COMMAND, "Paste Settings", "Give the selected control the settings copied", "Edit",
-         'V', CMD | SHIFT, false},
+         'V', CMD | SHIFT, ALWAYS},
         {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit",
-         'B', CMD, false},
-        {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, false},
+         'B', CMD, ALWAYS},
+        {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, ALWAYS},
+    };
+    // Connected to a controller, not to the built-in emulator: playing it stays greyed.
+    const auto active = [](const Row& row, bool connected)
+    {
+        switch (row.active)
+        {
+            case Row::CONNECTED:
+                return connected;
+            case Row::NOT_CONNECTED:
+                return !connected;
+            case Row::ON_DEMO:
+                return false;
+            case Row::ALWAYS:
+            default:
+                return true;
+        }
     };
     // Nothing to undo, redo or paste yet: those are greyed whatever the link.
     const auto waiting = [](juce::CommandID id)
     { return id == UNDO_COMMAND || id == REDO_COMMAND || id == PASTE_SETTINGS_COMMAND; };
     // The program has the emulator built in; without it the last command is greyed.
-    main->connection_prompt().set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make);
 
     juce::Array<juce::CommandID> ids;
     main->getAllCommands(ids);
@@ -325,7 +357,7 @@ TEST_F(Commands, TableAndActiveRule)
                           juce::Array<juce::KeyPress>(juce::KeyPress(row.key, row.modifiers, 0)));
             }
             EXPECT_EQ((info.flags & juce::ApplicationCommandInfo::isDisabled) == 0,
-                      (connected || !row.device) && !waiting(row.id));
+                      active(row, connected) && !waiting(row.id));
             if (!connected)
             {
                 for (const auto& key : info.defaultKeypresses)
@@ -351,11 +383,11 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
         {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND, 0, QUIT_COMMAND},
         {UNDO_COMMAND, REDO_COMMAND, 0, COPY_SETTINGS_COMMAND, PASTE_SETTINGS_COMMAND, 0, BULK_EDIT_COMMAND,
          FOLLOW_COMMAND},
-        {DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
+        {CONNECT_COMMAND, DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
          SEND_DEVICE_COMMAND},
-        {ABOUT_COMMAND, DEMO_COMMAND},
+        {ABOUT_COMMAND, DEMO_COMMAND, PLAY_DEMO_COMMAND},
         {}};
-    main->connection_prompt().set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make);
     for (bool connected : {false, true})
     {
         if (connected)
@@ -373,10 +405,16 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
                 if (item.isSeparator)
                     continue;
                 EXPECT_EQ(item.commandManager, manager);
-                EXPECT_EQ(item.isEnabled, (connected || index != 2) && item.itemID != UNDO_COMMAND &&
-                                              item.itemID != REDO_COMMAND &&
-                                              item.itemID != PASTE_SETTINGS_COMMAND)
-                    << item.text;
+                // Connect... only while not connected; playing the built-in
+                // emulator only while connected to it.
+                const bool device = index == 2 && item.itemID != CONNECT_COMMAND;
+                const bool enabled = item.itemID == CONNECT_COMMAND ? !connected
+                                     : item.itemID == PLAY_DEMO_COMMAND
+                                         ? false
+                                         : (connected || !device) && item.itemID != UNDO_COMMAND &&
+                                               item.itemID != REDO_COMMAND &&
+                                               item.itemID != PASTE_SETTINGS_COMMAND;
+                EXPECT_EQ(item.isEnabled, enabled) << item.text;
                 if (item.itemID == ABOUT_COMMAND)
                 {
                     EXPECT_EQ(item.text, "About ZELTA Editor");
@@ -1381,7 +1419,7 @@ TEST_F(EditorWindow, WhileAFileChooserIsOpenTheEditorTakesNoInput)
 // and stays there.
 TEST_F(Commands, TryWithoutAZeltaWhileConnectedStaysWithTheEmulator)
 {
-    main->connection_prompt().set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make);
     ASSERT_TRUE(connect());
     invoke(DEMO_COMMAND, MENU);
     ASSERT_TRUE(connected_at_rest());
@@ -1393,7 +1431,7 @@ TEST_F(Commands, TryWithoutAZeltaWhileConnectedStaysWithTheEmulator)
 
 TEST_F(Commands, TryWithoutAZeltaConnectsToTheBuiltInEmulatorUntilDisconnected)
 {
-    main->connection_prompt().set_demo(&DemoController::make_ports);
+    main->connection_prompt().set_demo(&DemoController::make);
     invoke(DEMO_COMMAND, MENU);
     ASSERT_TRUE(connected_at_rest());
     EXPECT_TRUE(main->connection_prompt().in_demo());

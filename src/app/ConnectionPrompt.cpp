@@ -7,15 +7,29 @@ ConnectionPrompt::ConnectionPrompt(EditorSession& editor_session, StatusCaption&
     , caption(status_caption)
     , ports(std::make_unique<MIDIComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
-    , prompt(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), ports_frame.get()))
+    , content(std::make_unique<ConnectComponent>(ports_frame.get()))
+    , prompt(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), content.get()))
 {
+    content->on_edit_without = [this] { edit_without(); };
+    content->on_try_without = [this] { try_demo(); };
 }
 
 ConnectionPrompt::~ConnectionPrompt() = default;
 
 void ConnectionPrompt::connect()
 {
-    prompt->setVisible(true);
+    aside = false;
+    show_lists();
+}
+
+void ConnectionPrompt::on_link_down()
+{
+    show_lists();
+}
+
+void ConnectionPrompt::show_lists()
+{
+    prompt->setVisible(!aside);
     // The count of silent ticks starts afresh.
     session.keep_alive().heard();
     const auto inputs = session.link().inputs();
@@ -43,6 +57,41 @@ void ConnectionPrompt::fill_port_lists(const juce::StringArray& inputs, const ju
         output = session.link().default_output();
     }
     ports->set(inputs, outputs, input, output);
+    // With nothing listed, the prompt says why and what else there is to do:
+    // the computer's MIDI system may not run at all, in the words zelta-cli
+    // uses for it.
+    juce::String message;
+    if (inputs.isEmpty() && outputs.isEmpty())
+    {
+        const auto why = session.link().port_source()->unavailable();
+        message =
+            why.isEmpty() ? juce::String(NO_PORTS) : why.substring(0, 1).toUpperCase() + why.substring(1);
+    }
+    content->set_message(message);
+}
+
+void ConnectionPrompt::edit_without()
+{
+    aside = true;
+    prompt->setVisible(false);
+    // After the user's own disconnection nothing connects by itself.
+    const bool by_itself = auto_connect != nullptr && !auto_connect->stays_off();
+    caption.show(by_itself ? "Editing without a ZELTA: yours connects by itself when plugged in"
+                           : "Editing without a ZELTA: Device menu, Connect... to connect one");
+    if (on_put_aside)
+        on_put_aside();
+}
+
+void ConnectionPrompt::set_demo(MakeDemo make)
+{
+    make_demo = std::move(make);
+    content->show_try(has_demo());
+}
+
+void ConnectionPrompt::play_demo()
+{
+    if (demo != nullptr && in_demo() && session.link().state() == CONNECTED)
+        demo->play();
 }
 
 void ConnectionPrompt::enable_auto_connect(std::unique_ptr<PortMemory> memory)
@@ -51,7 +100,7 @@ void ConnectionPrompt::enable_auto_connect(std::unique_ptr<PortMemory> memory)
     port_memory = std::move(memory);
     AutoConnectListener& listener = *this;
     auto_connect = std::make_unique<AutoConnector>(session.link(), *port_memory, listener, session.clock());
-    if (prompt->isVisible())
+    if (prompt->isVisible() || aside)
         auto_connect->watch(session.link().inputs(), session.link().outputs());
 }
 
@@ -76,8 +125,10 @@ juce::String ConnectionPrompt::connected_caption() const
 
 void ConnectionPrompt::try_demo()
 {
-    if (!demo_ports || (in_demo() && session.link().state() != DISCONNECTED))
+    if (!has_demo() || (in_demo() && session.link().state() != DISCONNECTED))
         return;
+    if (demo == nullptr)
+        demo = make_demo();
     if (auto_connect != nullptr)
         auto_connect->hold_off();
     if (!in_demo())
@@ -86,7 +137,7 @@ void ConnectionPrompt::try_demo()
     // report does not end the emulator's connection.
     if (session.link().state() != DISCONNECTED)
         ++leaving;
-    session.use_ports(demo_ports());
+    session.use_ports(demo->ports());
     session.open(0, 0);
 }
 
@@ -103,6 +154,8 @@ void ConnectionPrompt::on_link_state(MIDIState state)
 {
     if (state == CONNECTED)
     {
+        // From now on a loss of the link brings the prompt back.
+        aside = false;
         prompt->setVisible(false);
         // The built-in emulator's ports are not remembered as the controller's.
         if (auto_connect != nullptr)
@@ -119,6 +172,7 @@ void ConnectionPrompt::on_link_state(MIDIState state)
             --leaving;
         else if (in_demo())
         {
+            demo->stop();
             session.use_ports(demo_source);
             demo_source.reset();
         }
@@ -129,7 +183,7 @@ void ConnectionPrompt::on_link_state(MIDIState state)
 
 void ConnectionPrompt::on_midi_refresh()
 {
-    connect();
+    show_lists();
 }
 
 void ConnectionPrompt::on_midi_connect(int input_index, int output_index)

@@ -43,6 +43,8 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
         editor->grabKeyboardFocus();
     };
     connection->dialog()->setTitle("Connect to a ZELTA");
+    // Put aside, the prompt leaves the keyboard to the picture.
+    connection->on_put_aside = [this] { editor->grabKeyboardFocus(); };
     about_dialog->component()->setTitle("About ZELTA Editor");
     device->dialog()->setTitle("Send to ZELTA");
     bulk_dialog->component()->setTitle("Bulk edit");
@@ -164,7 +166,7 @@ void MainComponent::on_link_state(MIDIState state)
     {
         device->on_link_down();
         live->clear();
-        connection->connect();
+        connection->on_link_down();
     }
 }
 
@@ -194,6 +196,8 @@ CommandTable MainComponent::make_commands()
          [this] { request_quit(); }},
         {ABOUT_COMMAND, "About", "About...", "File", 0, 0, "Help", false, "About ZELTA Editor",
          [this] { about_dialog->show(); }},
+        {CONNECT_COMMAND, "Connect...", "Show the connect prompt to pick the ZELTA's ports", "Device", 0, 0,
+         "Device", false, nullptr, [this] { connection->connect(); }, [connected] { return !connected(); }},
         {DISCONNECT_COMMAND, "Disconnect", "Break connection with device", "Device", 'D', CMD, "Device",
          false, nullptr, [this] { connection->disconnect(); }, connected},
         {SAVE_DEVICE_COMMAND, "Save to Device", "Commit settings to device memory", "Device", 'V', CMD,
@@ -207,6 +211,10 @@ CommandTable MainComponent::make_commands()
         {DEMO_COMMAND, "Try Without a ZELTA", "Connect to the ZELTA emulator built into the editor", "Help",
          0, 0, "Help", false, nullptr, [this] { connection->try_demo(); },
          [this] { return connection->has_demo(); }},
+        {PLAY_DEMO_COMMAND, "Play the Demo ZELTA",
+         "The ZELTA emulator built into the editor plays its controls for ten seconds", "Help", 0, 0, "Help",
+         false, nullptr, [this] { play_demo(); },
+         [this, connected] { return connection->in_demo() && connected(); }},
         // The menu says what an undo or redo would take back or do again.
         {UNDO_COMMAND, "Undo", "Take back the last change", "Edit", 'Z', CMD, "Edit", false, nullptr,
          [this] { edits->undo(); }, [&history] { return history.can_undo(); }, nullptr,
@@ -271,6 +279,14 @@ bool MainComponent::perform(const InvocationInfo& info)
 void MainComponent::request_quit()
 {
     quitting->request(quit_program);
+}
+
+void MainComponent::play_demo()
+{
+    connection->play_demo();
+    if (connection->demo_playing())
+        status->show(
+            "The demo ZELTA plays for ten seconds: see the monitor, and the picture with Follow Hardware");
 }
 
 void MainComponent::copy_settings()

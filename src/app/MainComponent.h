@@ -109,6 +109,9 @@ public:
     // unless it is of the other kind (the caption says so).
     void copy_settings();
     void paste_settings();
+    // Help's "Play the Demo ZELTA": the built-in emulator performs, and the
+    // caption says where to look.
+    void play_demo();
 
     // A control selected on the panel view opens its editor on the control panel.
     void on_select_analog(int id) override;

@@ -17,11 +17,19 @@ QuitQuestion::QuitQuestion(EditorSession& editor_session, FileCommands& file_com
             answered(offered[(size_t)index]);
     };
     session.add_listener(this);
+    juce::Desktop::getInstance().addFocusChangeListener(this);
 }
 
 QuitQuestion::~QuitQuestion()
 {
+    juce::Desktop::getInstance().removeFocusChangeListener(this);
     session.remove_listener(this);
+}
+
+void QuitQuestion::globalFocusChanged(juce::Component* focused)
+{
+    if (focused != nullptr && veil->isShowing() && !veil->isParentOf(focused))
+        box->focus_first();
 }
 
 juce::String QuitQuestion::text_of(Answer answer)
@@ -99,6 +107,11 @@ bool QuitQuestion::ask()
     box->ask(w.question, w.details);
     veil->setVisible(true);
     veil->toFront(false);
+    // The window comes forward with the question, which takes the keys at once
+    // (quitting may come from the system, while the window has not the focus:
+    // it takes the keys once the window has it again).
+    if (auto* window = veil->getTopLevelComponent(); window != nullptr && window->isOnDesktop())
+        window->toFront(true);
     box->focus_first();
     return true;
 }

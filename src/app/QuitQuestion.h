@@ -18,7 +18,7 @@
 // (Escape) stays. The program ends once what was asked for is done; a save that
 // fails or is cancelled, and a Save to Device that does not prove the memory,
 // leave it running, the caption saying why.
-class QuitQuestion : private SessionListener
+class QuitQuestion : private SessionListener, private juce::FocusChangeListener
 {
 public:
     QuitQuestion(EditorSession& session, FileCommands& files, DeviceCommands& device);
@@ -55,6 +55,10 @@ private:
     bool ask();
     void answered(Answer answer);
     void on_committed(const CommitResult& result) override;
+    // While the question shows, the keys stay with it: a focus that comes back
+    // to the window elsewhere (the window had lost it when the question came)
+    // goes to its first answer.
+    void globalFocusChanged(juce::Component* focused) override;
     void on_link_state(MIDIState state) override;
 
     EditorSession& session;

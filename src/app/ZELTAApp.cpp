@@ -4,7 +4,7 @@
 
 // The program finds the controller by itself and remembers its ports in the
 // user's settings.
-ZELTAApp::ZELTAApp(ConnectionPrompt::DemoPorts demo) : ZELTAApp(std::make_shared<SystemMIDIPorts>())
+ZELTAApp::ZELTAApp(ConnectionPrompt::MakeDemo demo) : ZELTAApp(std::make_shared<SystemMIDIPorts>())
 {
     auto* main = window->main_component();
     main->connection_prompt().set_demo(std::move(demo));

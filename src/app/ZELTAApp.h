@@ -12,7 +12,7 @@ public:
     // The program: the system's MIDI ports, the controller found by itself, and
     // the controller emulator the given function makes built in (none: no
     // "Try Without a ZELTA").
-    explicit ZELTAApp(ConnectionPrompt::DemoPorts demo = {});
+    explicit ZELTAApp(ConnectionPrompt::MakeDemo demo = {});
     // An application whose editor reaches the controller through the given ports.
     explicit ZELTAApp(std::shared_ptr<MIDIPorts> midi_ports);
     ~ZELTAApp() override;

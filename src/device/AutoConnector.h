@@ -35,6 +35,8 @@ public:
     // link comes up again on a connection the user made.
     void stay_off();
 
+    // Whether it stays off after the user's disconnection (see stay_off).
+    bool stays_off() const { return stopped; }
     // True while the open pair was opened by itself and the link came up that way.
     bool by_itself() const { return automatic; }
     const PortMemory& remembered() const { return memory; }

@@ -291,11 +291,12 @@ void Synchroniser::on_edit(SettingId id)
     ledger.user_changed(id);
     if (link.state() != CONNECTED)
     {
-        // Changed while the link is down, or while the first connection waits
-        // for the controller's answer: the change is not on the controller,
-        // and the answers to the questions already out cannot replace it.
-        if (been_connected || first_started)
-            set_state(id, SettingSync::UNSENT);
+        // Changed while the link is down, before any connection, or while the
+        // first connection waits for the controller's answer: the change is not
+        // on the controller, and the answers to the questions already out cannot
+        // replace it. (The first connection's read takes the controller's values
+        // all the same, and tells what it replaced.)
+        set_state(id, SettingSync::UNSENT);
         step();
         return;
     }
@@ -329,13 +330,12 @@ void Synchroniser::on_model_replaced()
         finish_pass(true);
     }
     forced = false;
-    // Every setting is now the configuration's, brought in by the user.
+    // Every setting is now the configuration's, brought in by the user: before
+    // any connection none of it is on a controller (the first connection then
+    // decides); from the first one's handshake on, the configuration's values
+    // are the user's latest.
     users.fill(true);
     ledger.all_user_changed();
-    // Before any connection, the first one decides; from the first one's
-    // handshake on, the configuration's values are the user's latest.
-    if (!been_connected && !first_started)
-        return;
     for (int slot = 0; slot < SettingId::COUNT; ++slot)
     {
         const auto id = SettingId::from_slot(slot);

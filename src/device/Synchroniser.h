@@ -85,10 +85,11 @@ public:
     // connection cut short goes on with the next one).
     bool first_connection() const { return !been_connected; }
     // The user changed the setting (the change already went to the controller
-    // when connected).
+    // when connected; when not, it is marked as not on the controller).
     void on_edit(SettingId id);
     // The model was replaced as a whole (a file was opened): settings that differ
-    // from what the controller last reported are not on it. A send, a comparing
+    // from what the controller last reported (all, when none has reported) are
+    // not on it. A send, a comparing
     // read and a check of the memory under way end cut short.
     void on_model_replaced();
 

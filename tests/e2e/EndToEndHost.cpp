@@ -1,6 +1,7 @@
 #include "EndToEndHost.h"
 
 #include "chrome/AboutComponent.h"
+#include "device/BuiltInDemo.h"
 #include "layout/Control.h"
 #include "layout/ControlList.h"
 #include "views/SelectionBox.h"
@@ -135,7 +136,11 @@ EndToEndRig::EndToEndRig() : ports(std::make_shared<VirtualMIDIPorts>())
     controller = std::make_unique<VirtualController>(*ports, DEVICE_NAME);
 }
 
-EndToEndHost::EndToEndHost() : ZELTAApp(ports) {}
+// The editor has the controller emulator built in, as the program does.
+EndToEndHost::EndToEndHost() : ZELTAApp(ports)
+{
+    main_window()->main_component()->connection_prompt().set_demo(&make_demo);
+}
 
 EndToEndHost::~EndToEndHost() = default;
 
@@ -205,6 +210,9 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   title                     the window's title
 //   quitting                  while the question before quitting shows: its
 //                             question, then its answers, one a line
+//   message                   the line the prompt shows under the port lists
+//   pass                      the synchroniser's pass under way: 0 none
+//   playing                   1 while the built-in emulator performs
 //   about                     0, or 1 with the about box's screen bounds and the
 //                             firmware text it shows, while the about dialog shows
 //   lamp                      1 while the monitor's lamp is lit
@@ -226,6 +234,7 @@ void EndToEndHost::Pipe::messageReceived(const juce::MemoryBlock& message)
 //   mark name                 the mark on that control of the picture: 0 none,
 //                             1 unknown, 2 the controller's value, 3 not sent
 //   unplug / plug             the emulator's ports leave / join the lists
+//   unplug all                the system's through port leaves with them
 //   firmware text             the emulator's firmware text from now on
 //   cpu                       this process's CPU time so far, in microseconds
 //   fsuid uid                 the message thread reaches files as that user from
@@ -263,7 +272,13 @@ juce::String EndToEndHost::reply(const juce::String& command)
     {
         juce::Array<Shown> out;
         collect(*main->connection_prompt().port_chooser(), "ports", false, out);
+        // The prompt's ways on without a controller.
+        auto* choices = main->connection_prompt().choices();
+        for (auto* button : {&choices->edit_button(), &choices->try_button()})
+            if (button->isShowing())
+                out.add({"prompt." + button->getButtonText(), button->getButtonText(), button});
         collect(*main->device_commands().dialog(), "confirm", false, out);
+        collect(*main->quit_question().dialog(), "quit", false, out);
         collect(*panel->analog_editor(), "analog", true, out);
         collect(*panel->digital_editor(), "button", true, out);
         collect(*panel->led_editor(), "led", true, out);
@@ -387,6 +402,12 @@ juce::String EndToEndHost::reply(const juce::String& command)
             lines.add(quitting.question()->answer_button(i).getButtonText());
         return lines.joinIntoString("\n");
     }
+    if (verb == "message")
+        return main->connection_prompt().choices()->message();
+    if (verb == "pass")
+        return juce::String((int)main->editor_session().synchroniser().pass());
+    if (verb == "playing")
+        return main->connection_prompt().demo_playing() ? "1" : "0";
     if (verb == "confirm")
     {
         // The question before sending, and its lines, while it shows.
@@ -548,6 +569,11 @@ juce::String EndToEndHost::reply(const juce::String& command)
         return main->live_picture().follows_hardware() ? "1" : "0";
     if (verb == "unplug")
     {
+        if (words[1] == "all")
+        {
+            ports->remove_input(THROUGH_NAME);
+            ports->remove_output(THROUGH_NAME);
+        }
         controller.reset();
         return "ok";
     }

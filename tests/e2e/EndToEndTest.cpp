@@ -28,6 +28,7 @@ constexpr int PICTURE_Y = 6;
 // The menu bar lies right above the content; its "Edit" and "Device" titles are here.
 constexpr int EDIT_MENU_X = 66;
 constexpr int DEVICE_MENU_X = 119;
+constexpr int HELP_MENU_X = 172;
 
 // A settings message as the controller expects it, in hex as the host reports it.
 juce::String settings_message(int command, int index, std::initializer_list<int> payload)
@@ -377,6 +378,46 @@ protected:
         { return r.contains("channel=\"16\"") && r.contains("number=\"99\""); };
         ASSERT_TRUE(synced(host->ask_until("model led 23", synced)));
     }
+
+    // Picks an item of a menu of the menu bar (its title at menu_x) as a user
+    // does, until done says it took; a click or key the menu lost is made again
+    // from a state checked first: no menu open.
+    void menu_command(int menu_x, const juce::String& item, const std::function<bool()>& done)
+    {
+        for (int attempt = 0; attempt < 3 && !done(); ++attempt)
+        {
+            close_menus();
+            ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+            click_at(menu_x, -12);
+            const auto menu =
+                host->ask_until("menu", [&](const juce::String& r) { return r.contains(item); });
+            if (menu.contains(item) && pick_from_menu(menu, item))
+                eventually(done);
+        }
+        ASSERT_TRUE(done()) << item;
+        close_menus();
+    }
+
+    // The items of a menu of the menu bar, as it shows them; the menu is closed after.
+    juce::StringArray menu_items(int menu_x)
+    {
+        juce::String menu;
+        for (int attempt = 0; attempt < 3 && menu.isEmpty(); ++attempt)
+        {
+            close_menus();
+            x.focus_window("ZELTA Editor");
+            click_at(menu_x, -12);
+            menu = host->ask_until("menu", [](const juce::String& r) { return r.isNotEmpty(); });
+        }
+        close_menus();
+        juce::StringArray items;
+        for (const auto& line : lines_of(menu))
+            items.add(juce::StringArray::fromTokens(line, " ", "").joinIntoString(" ", 4));
+        return items;
+    }
+
+    // The link is up and the pass that reads the controller has ended.
+    bool connected_at_rest() { return host->wait_for("state", "2") && host->wait_for("pass", "0"); }
 
     // Sets one of the emulator's controls: kind, index and its five bytes.
     void set_emulator(const juce::String& kind, int index, std::initializer_list<int> bytes)
@@ -922,9 +963,10 @@ TEST_F(EndToEnd, SaveAsFromTheKeyboardAloneAndTheTitleFollowsTheFile)
     EXPECT_EQ(kept.analog(control_named("Knob 2")->id())->midi_channel(), 11);
 }
 
-// Closing asks only when something would be lost, and each answer is one key
-// press away: with nothing to lose the program ends at once; Don't Save ends it
-// without a file; Save to Device ends it once the controller's memory is proven.
+// Closing asks only when something would be lost: with nothing to lose the
+// program ends at once; Don't Save ends it without a file; Save to Device ends
+// it once the controller's memory is proven. (The keys in the question are
+// tried with Save As above.)
 TEST_F(EndToEnd, ClosingAsksOnlyWhenSomethingWouldBeLost)
 {
     ASSERT_EQ(host->ask("close"), "ok");
@@ -947,8 +989,7 @@ TEST_F(EndToEnd, ClosingAsksOnlyWhenSomethingWouldBeLost)
         // Kept for people: the question over the dimmed window.
         screenshot_until("quit-question", [](const juce::Image& shown)
                          { return shown.getPixelAt(30, 30).getBrightness() < 0.6f; });
-        ASSERT_TRUE(tab_to(answer));
-        ASSERT_TRUE(x.key("Return"));
+        click_widget("quit." + answer);
         EXPECT_EQ(host->wait_for_exit(), 0);
     }
 }
@@ -1431,6 +1472,275 @@ TEST_F(EndToEnd, ReconnectsByItselfWhenTheControllerIsPluggedBackIn)
     EXPECT_EQ(host->ask("state"), "2");
     screenshot_until("reconnected",
                      [](const juce::Image& shot) { return near(shot.getPixelAt(2, 2), DARK_COLOUR); });
+}
+
+// "EDIT WITHOUT A ZELTA", then the controller plugged in, in a new run of the
+// program each time: what the editor shows once it has connected by itself,
+// what Undo gives and what Send to ZELTA offers. The first connection of a run
+// makes the controller's settings win and one undo brings back what they
+// replaced (sent to the controller at once, so nothing is left to send); a later
+// connection keeps the user's changes and Send to ZELTA offers them.
+TEST_F(EndToEnd, EditingWithoutAZeltaAndThenConnecting)
+{
+    const ScratchFolder scratch{"zelta-e2e-offline"};
+    const auto file = scratch.folder().getChildFile("live-set.zelta");
+    {
+        // The controller's own settings (its factory settings: channel 1, CC
+        // numbers from 16 for the analog controls, notes from 36 for the buttons
+        // and LEDs) but for three knobs' channels.
+        Model set(nullptr);
+        for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        {
+            set.analog(i)->set_mode(CC);
+            set.analog(i)->set_number(16 + i);
+        }
+        for (int i = 0; i < Model::DIGITAL_COUNT; ++i)
+        {
+            set.digital(i)->set_mode(NOTE);
+            set.digital(i)->set_number(36 + i);
+            set.digital(i)->set_on_value(127);
+            set.digital(i)->set_off_value(0);
+            set.digital(i)->set_toggle(false);
+            set.led(i)->set_mode(NOTE);
+            set.led(i)->set_number(36 + i);
+        }
+        for (const auto* name : {"Knob 1", "Knob 2", "Knob 3"})
+            set.analog(control_named(name)->id())->set_midi_channel(12);
+        ASSERT_TRUE(file.replaceWithText(set.write()));
+    }
+    struct Case
+    {
+        const char* what;
+        bool connected_before; // a connection of this run came and went first
+        bool open_file;        // else Knob 6's channel typed, unless nothing is edited
+        bool edit;
+        const char* caption; // once connected
+        const char* knob_6;  // its channel shown then
+        const char* undo;    // the Edit menu's undo item then; null: none
+        const char* sent;    // what Send to ZELTA then says or asks
+    };
+    const Case cases[] = {
+        {"nothing edited", false, false, false, "Connected! Found your ZELTA by itself", "1", nullptr,
+         "Your ZELTA already holds every setting; nothing was sent"},
+        {"edits", false, false, true,
+         "Connected! Found your ZELTA by itself; Your ZELTA's settings replaced 1 of yours; Undo brings them "
+         "back",
+         "1", "Undo connect", "Your ZELTA already holds every setting; nothing was sent"},
+        {"a file opened", false, true, false,
+         "Connected! Found your ZELTA by itself; Your ZELTA's settings replaced 3 of live-set.zelta's; Undo "
+         "brings them back",
+         "1", "Undo connect", "Your ZELTA already holds every setting; nothing was sent"},
+        {"edits after a connection was lost", true, false, true,
+         "Connected! Found your ZELTA by itself; 1 setting you changed is not yet on your ZELTA: Device "
+         "menu, "
+         "Send to ZELTA",
+         // Settings that change the editor's (LED 24's, set apart by the first
+         // connection) arrived: the history ended.
+         "9", nullptr, "1 setting on 1 control will change"},
+    };
+    const auto knob_6 = juce::String(control_named("Knob 6")->id());
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (host == nullptr)
+            start();
+        if (c.connected_before)
+        {
+            connect_to_zelta();
+            ASSERT_EQ(host->ask("auto"), "ok");
+            ASSERT_EQ(host->ask("unplug"), "ok");
+        }
+        else
+        {
+            ASSERT_EQ(host->ask("unplug"), "ok");
+            ASSERT_EQ(host->ask("auto"), "ok");
+        }
+        ASSERT_TRUE(host->wait_for("prompt", "1"));
+        click_widget("prompt.EDIT WITHOUT A ZELTA");
+        ASSERT_TRUE(host->wait_for("prompt", "0"));
+        ASSERT_EQ(host->ask("state"), "0");
+        // The port lists' menus are gone; without a window manager the focus
+        // went back to the screen with them.
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+
+        // What the user brings in is marked as not on the controller.
+        if (c.open_file)
+        {
+            click_widget("main.OPEN");
+            answer_file_dialog(file);
+            ASSERT_TRUE(caption_shown("The configuration file was loaded successfully"));
+            EXPECT_EQ(host->ask("mark Knob 2"), juce::String((int)ControlMark::UNSENT));
+        }
+        if (c.edit)
+        {
+            click_control("Knob 6");
+            type_into("analog.MIDI_CHANNEL", "9");
+            ASSERT_TRUE(host->wait_for("mark Knob 6", juce::String((int)ControlMark::UNSENT)));
+            EXPECT_EQ(host->ask("note"), "NOT YET ON ZELTA");
+        }
+        if (c.open_file || c.edit)
+            screenshot("offline-marked");
+
+        // Plugged in, the controller is found by itself; the prompt stays away.
+        ASSERT_EQ(host->ask("clear"), "ok");
+        ASSERT_EQ(host->ask("plug"), "ok");
+        ASSERT_TRUE(connected_at_rest());
+        EXPECT_EQ(host->ask("prompt"), "0");
+        EXPECT_TRUE(caption_shown(c.caption));
+        click_control("Knob 6");
+        EXPECT_TRUE(shows("analog.MIDI_CHANNEL", c.knob_6));
+        // The menu lists the items it offers: Undo, greyed, is not among them.
+        const auto edit_menu = menu_items(EDIT_MENU_X);
+        EXPECT_EQ(edit_menu[0], c.undo != nullptr ? c.undo : "Copy Settings")
+            << edit_menu.joinIntoString(", ");
+
+        ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+        if (c.undo != nullptr)
+        {
+            // One undo brings back what was replaced, and sends it: the controller
+            // confirms it, and holds it.
+            ASSERT_TRUE(x.key("ctrl+z"));
+            if (c.edit)
+            {
+                // The whole record as the user left it: channel 9, the start-up number 1.
+                EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "9"));
+                EXPECT_TRUE(host->wait_for("emu current analog " + knob_6, "8 2 1 0 127"));
+            }
+            else
+            {
+                click_control("Knob 2");
+                EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "12"));
+            }
+            for (const auto* name : {"Knob 6", "Knob 2"})
+                EXPECT_TRUE(host->wait_for(juce::String("mark ") + name, "0")) << name;
+        }
+        ASSERT_EQ(host->ask("clear"), "ok");
+        ASSERT_TRUE(x.key("ctrl+e"));
+        if (juce::String(c.sent).endsWith("will change"))
+        {
+            EXPECT_TRUE(
+                host->ask_until("confirm", [&](const juce::String& r) { return r.startsWith(c.sent); })
+                    .startsWith(c.sent));
+            EXPECT_EQ(lines_of(host->ask("confirm"))[1], "Knob 6: channel 9 in the editor, 1 on your ZELTA");
+            click_widget("confirm.Send");
+            EXPECT_TRUE(caption_shown("All 83 settings sent and confirmed"));
+            EXPECT_TRUE(host->wait_for("emu current analog " + knob_6, "8 2 21 0 127"));
+        }
+        else
+        {
+            EXPECT_TRUE(caption_shown(c.sent));
+        }
+        EXPECT_EQ(host->quit(), 0);
+        host.reset();
+    }
+}
+
+// With no MIDI port at all the prompt says so and shows both ways on.
+TEST_F(EndToEnd, ThePromptSaysWhenNoPortIsFound)
+{
+    EXPECT_EQ(host->ask("message"), "");
+    ASSERT_EQ(host->ask("unplug all"), "ok");
+    click_widget("ports.REFRESH");
+    ASSERT_TRUE(host->wait_for("message", "No MIDI ports found: plug in your ZELTA, or work without one"));
+    const auto shown = texts();
+    EXPECT_EQ(shown.count("prompt.EDIT WITHOUT A ZELTA"), 1u);
+    EXPECT_EQ(shown.count("prompt.TRY WITHOUT A ZELTA"), 1u);
+    // Once the new line has reached the screen: the card, taller than with
+    // ports, ends in its dark frame right under the buttons.
+    const auto edit_button = bounds("prompt.EDIT WITHOUT A ZELTA").translated(-origin.x, -origin.y);
+    const auto prompt = screenshot_until(
+        "prompt-no-ports",
+        [&](const juce::Image& shot) {
+            return near(shot.getPixelAt(edit_button.getCentreX(), edit_button.getBottom() + 9), DARK_COLOUR);
+        });
+    EXPECT_TRUE(near(prompt.getPixelAt(edit_button.getCentreX(), edit_button.getBottom() + 9), DARK_COLOUR));
+    EXPECT_TRUE(near(prompt.getPixelAt(edit_button.getCentreX(), edit_button.getBottom() + 3), LIGHT_COLOUR));
+
+    // TRY WITHOUT A ZELTA connects to the built-in emulator.
+    click_widget("prompt.TRY WITHOUT A ZELTA");
+    ASSERT_TRUE(connected_at_rest());
+    EXPECT_TRUE(caption_shown("Connected! This is the ZELTA emulator built into the editor"));
+}
+
+// The built-in emulator is one controller for the whole run: after a
+// disconnection and a new try it still holds what it held, and its memory what
+// Save to Device stored there.
+TEST_F(EndToEnd, TheDemoKeepsItsMemoryAcrossAReconnect)
+{
+    click_widget("prompt.TRY WITHOUT A ZELTA");
+    ASSERT_TRUE(connected_at_rest());
+    click_control("Knob 6");
+    EXPECT_EQ(text("analog.MIDI_CHANNEL"), "1");
+    type_into("analog.MIDI_CHANNEL", "9");
+    ASSERT_TRUE(host->wait_for("mark Knob 6", "0"));
+    ASSERT_EQ(host->ask("clear"), "ok");
+    ASSERT_TRUE(x.key("ctrl+v"));
+    ASSERT_TRUE(caption_shown("The configuration was saved to your ZELTA and checked"));
+    // Held, not stored.
+    type_into("analog.MIDI_CHANNEL", "4");
+    ASSERT_TRUE(host->wait_for("mark Knob 6", "0"));
+
+    ASSERT_TRUE(x.key("ctrl+d"));
+    ASSERT_TRUE(host->wait_for("prompt", "1"));
+    click_widget("prompt.TRY WITHOUT A ZELTA");
+    ASSERT_TRUE(connected_at_rest());
+    click_control("Knob 6");
+    EXPECT_EQ(text("analog.MIDI_CHANNEL"), "4");
+    EXPECT_EQ(host->ask("mark Knob 6"), "0");
+
+    ASSERT_TRUE(x.key("ctrl+r"));
+    EXPECT_TRUE(shows("analog.MIDI_CHANNEL", "9"));
+    EXPECT_TRUE(connected_at_rest());
+    EXPECT_EQ(host->ask("mark Knob 6"), "0");
+}
+
+// Help → "Play the Demo ZELTA": the built-in emulator plays its controls, which
+// the monitor shows and, with Follow Hardware, the picture follows; disconnecting
+// ends it at once.
+TEST_F(EndToEnd, TheDemosPerformanceShowsInTheMonitorAndOnThePicture)
+{
+    click_widget("prompt.TRY WITHOUT A ZELTA");
+    ASSERT_TRUE(connected_at_rest());
+    EXPECT_EQ(host->ask("playing"), "0");
+    EXPECT_EQ(host->ask("lamp"), "0");
+    menu_command(EDIT_MENU_X, "Follow Hardware", [this] { return host->ask("follow") == "1"; });
+    click_control("Button 12");
+    // How Knob 1 and Slider 1 look before they are played.
+    const auto area = [](const char* name)
+    { return control_named(name)->image_rectangle().translated(PICTURE_X, PICTURE_Y); };
+    const auto before = screenshot("demo-before");
+    const auto same = [&](const juce::Image& shot, const char* name)
+    {
+        const auto r = area(name);
+        for (int y = r.getY(); y < r.getBottom(); ++y)
+            for (int x_ = r.getX(); x_ < r.getRight(); ++x_)
+                if (!near(shot.getPixelAt(x_, y), before.getPixelAt(x_, y)))
+                    return false;
+        return true;
+    };
+    menu_command(HELP_MENU_X, "Play the Demo ZELTA", [this] { return host->ask("playing") == "1"; });
+    EXPECT_TRUE(caption_shown("The demo ZELTA plays for ten seconds"));
+
+    // Knob 1 turns first: the monitor shows its messages and the picture selects it.
+    EXPECT_TRUE(host->wait_for("selected", "Knob 1"));
+    EXPECT_TRUE(host->wait_for("lamp", "1"));
+    EXPECT_TRUE(shows("monitor.title", "KNOB 1")) << host->ask("texts");
+    screenshot("demo-playing");
+    // Then Slider 1 and the buttons (the performance ends on one too). Knob 1,
+    // turned up, and Slider 1, moved up and back part of the way, have left
+    // their places on the picture.
+    EXPECT_TRUE(host->wait_for("selected", "Slider 1"));
+    EXPECT_TRUE(host->ask_until("selected", [](const juce::String& r) { return r.startsWith("Button "); })
+                    .startsWith("Button "));
+    const auto played = screenshot_until("demo-played", [&](const juce::Image& shot)
+                                         { return !same(shot, "Knob 1") && !same(shot, "Slider 1"); });
+    EXPECT_FALSE(same(played, "Knob 1"));
+    EXPECT_FALSE(same(played, "Slider 1"));
+
+    ASSERT_TRUE(x.focus_window("ZELTA Editor"));
+    ASSERT_TRUE(x.key("ctrl+d"));
+    ASSERT_TRUE(host->wait_for("prompt", "1"));
+    EXPECT_EQ(host->ask("playing"), "0");
 }
 
 TEST_F(EndToEnd, UndoConflictsAndTheLivePictureInTheRealWindow)

@@ -33,12 +33,13 @@ constexpr int KEY_PATIENCE_MS = 10000;
 const juce::String TITLE = "ZELTA Editor";
 
 // Places in the program's window; the content starts below the menu bar, 24
-// pixels down. The prompt's lists and its CONNECT button:
-const juce::Point<int> INPUT_LIST{593, 436};
-const juce::Point<int> OUTPUT_LIST{593, 459};
-const juce::Point<int> CONNECT_BUTTON{604, 494};
+// pixels down. The prompt's lists and its CONNECT button (above the row of
+// EDIT WITHOUT A ZELTA and TRY WITHOUT A ZELTA):
+const juce::Point<int> INPUT_LIST{593, 417};
+const juce::Point<int> OUTPUT_LIST{593, 440};
+const juce::Point<int> CONNECT_BUTTON{604, 475};
 // The prompt's empty top, where a click closes a menu left open and does nothing else.
-const juce::Point<int> PROMPT_TOP{604, 330};
+const juce::Point<int> PROMPT_TOP{604, 311};
 // Behind the prompt: the machine's DISCONNECT ZELTA button.
 const juce::Point<int> DISCONNECT_BUTTON{680, 553};
 // Knob 1, and the indicator that turns green when it is selected.

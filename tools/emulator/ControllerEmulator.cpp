@@ -349,16 +349,24 @@ void ControllerEmulator::move_analog(int index, int position)
 
 void ControllerEmulator::press_button(int index)
 {
+    hold_button(index, true);
+    hold_button(index, false);
+}
+
+void ControllerEmulator::hold_button(int index, bool down)
+{
     const auto& s = current(DIGITAL, index);
     if ((s.mode & 0x0F) == 0)
         return;
     if ((s.mode & 0x10) != 0)
     {
+        // A toggling button changes on the press only.
+        if (!down)
+            return;
         auto& on = toggled[static_cast<size_t>(index)];
         on = !on;
         send_channel_message(s, on ? s.first : s.second);
         return;
     }
-    send_channel_message(s, s.first);
-    send_channel_message(s, s.second);
+    send_channel_message(s, down ? s.first : s.second);
 }

@@ -139,6 +139,10 @@ public:
     // its off value; a toggling button sends them on alternate presses. Notes are
     // sent as note-on messages with the value as velocity.
     void press_button(int index);
+    // Half a press: pushes a button down (true) or lets it go (false). A
+    // momentary button sends its on value when pushed and its off value when let
+    // go; a toggling button sends on the push only.
+    void hold_button(int index, bool down);
 
     // Every message received from the editor, in order.
     const std::vector<juce::MidiMessage>& received() const { return log; }
