@@ -7,7 +7,7 @@ ConnectionPrompt::ConnectionPrompt(EditorSession& editor_session, StatusCaption&
     , caption(status_caption)
     , ports(std::make_unique<MIDIComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
-    , prompt(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), ports_frame.get()))
+    , prompt(std::make_unique<DialogComponent>(Picture::decode_palette(rsrc_connect), ports_frame.get()))
 {
 }
 
