@@ -19,6 +19,7 @@ class DialogComponent : public juce::Component
 {
 public:
     explicit DialogComponent(juce::Component* content);
+    // The picture is drawn opaque: an image's alpha is not kept.
     DialogComponent(const juce::Image& image, juce::Component* content);
     DialogComponent(PalettePicture picture, juce::Component* content);
     ~DialogComponent() override;
