@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 juce::Image framework_decode(const Resource& png)
@@ -148,4 +150,83 @@ TEST(Picture, DamagedDataGivesInvalidImages)
         EXPECT_EQ(!Picture::bounds(png).isEmpty(), c.header_intact) << c.what;
     }
     EXPECT_FALSE(Picture::decode({nullptr, 0}).isValid());
+}
+
+namespace
+{
+// What a graphics context over a copy of the background shows once the picture is drawn at
+// (x, y) through the clip, by the picture itself or by its image.
+juce::Image drawn(const juce::Image& background, const std::function<void(juce::Graphics&)>& draw,
+                  juce::Rectangle<int> clip, float scale)
+{
+    auto out = background.createCopy();
+    juce::Graphics g(out);
+    g.addTransform(juce::AffineTransform::scale(scale));
+    g.reduceClipRegion(clip);
+    draw(g);
+    return out;
+}
+
+// Rows of many colours each: the first 300 rows have 200 colours (so the palettes
+// must change between bands), the last one 600 colours (more than any palette holds).
+juce::Image many_colours()
+{
+    juce::Image image(juce::Image::RGB, 600, 301, false);
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+        {
+            const int shade = y == 300 ? x : (x % 200) + y;
+            image.setPixelAt(
+                x, y, juce::Colour((juce::uint8)(shade & 0xff), (juce::uint8)(shade >> 8), (juce::uint8)y));
+        }
+    return image;
+}
+} // namespace
+
+// Kept at a byte a pixel, the panel's pictures, the connect picture and pictures of
+// more colours than a palette holds give back every pixel, and draw exactly as their
+// images draw: whole, through clips that cut strips of rows, and scaled.
+TEST(Picture, PalettePicturesDrawAsTheirImagesDo)
+{
+    const auto screen = framework_decode(rsrc_screen);
+    const auto highlight = framework_decode(rsrc_screen_highlight);
+    const juce::Rectangle<int> knob{48, 163, 66, 67};
+    struct Case
+    {
+        const char* what;
+        juce::Image image;
+        PalettePicture picture;
+        bool few_colours = true;
+    };
+    const std::vector<Case> cases{
+        {"the panel", screen, Picture::decode_palette(rsrc_screen)},
+        {"a highlighted knob", highlight.getClippedImage(knob).createCopy(),
+         std::move(Picture::decode_palette_areas(rsrc_screen_highlight, {knob})[0])},
+        {"the connect picture", framework_decode(rsrc_connect), Picture::decode_palette(rsrc_connect)},
+        {"many colours", many_colours(), PalettePicture::of(many_colours()), false},
+        {"a gradient", gradient(juce::Image::RGB, 90, 70),
+         PalettePicture::of(gradient(juce::Image::RGB, 90, 70)), false},
+    };
+    const auto background = gradient(juce::Image::ARGB, 1200, 500);
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(c.picture.is_valid()) << c.what;
+        EXPECT_TRUE(same_picture(c.picture.to_image(), c.image)) << c.what;
+        if (c.few_colours)
+        {
+            EXPECT_LT(c.picture.bytes() * 2, (size_t)(c.image.getWidth() * c.image.getHeight() * 3))
+                << c.what;
+        }
+        for (const auto clip : {juce::Rectangle<int>{0, 0, 1200, 500}, juce::Rectangle<int>{37, 15, 61, 50},
+                                juce::Rectangle<int>{10, 47, 300, 3}, juce::Rectangle<int>{2, 2, 1, 1}})
+            for (const float scale : {1.0f, 2.0f})
+            {
+                const auto ours = drawn(
+                    background, [&](juce::Graphics& g) { c.picture.draw(g, 7, 5); }, clip, scale);
+                const auto theirs = drawn(
+                    background, [&](juce::Graphics& g) { g.drawImageAt(c.image, 7, 5); }, clip, scale);
+                EXPECT_TRUE(same_picture(ours, theirs))
+                    << c.what << " clipped to " << clip.toString() << " at " << scale;
+            }
+    }
 }

@@ -1,8 +1,10 @@
 // Figures of the whole program on this machine, measured from outside:
 // - start-up to the first painted frame and peak memory, the program against a
-//   bare window of the same framework build, as ratios of medians of runs taken
-//   in turn;
-// - CPU time of the host process for a full sync of the 83 settings;
+//   bare window of the same framework build: many pairs of runs, the two taken
+//   back to back in alternating order so that a busy spell of the machine weighs
+//   on both alike; the median of the pairs' ratios with its interquartile range;
+// - CPU time of the host process for a full sync of the 83 settings: median and
+//   interquartile range;
 // - from a key press in a field to its settings message reaching the emulator:
 //   median and 99th percentile over 200 key presses.
 // Needs a display (xvfb-run -a -s "-screen 0 1280x1024x24").
@@ -49,6 +51,14 @@ double percentile(std::vector<double> v, double p)
     return v[at];
 }
 
+// "median m (interquartile range q1 to q3)"
+juce::String spread(const std::vector<double>& v, int decimals)
+{
+    return juce::String(percentile(v, 0.5), decimals) + " (interquartile range " +
+           juce::String(percentile(v, 0.25), decimals) + " to " +
+           juce::String(percentile(v, 0.75), decimals) + ")";
+}
+
 juce::StringArray lines_of(const juce::String& text)
 {
     return juce::StringArray::fromLines(text.trim());
@@ -72,41 +82,59 @@ double sync_cpu_ms(HostProcess& host)
 }
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI framework;
-    constexpr int RUNS = 10;
+    // Pairs of start-ups (the first two warm the caches and are not counted).
+    const int pairs = argc > 1 ? juce::jmax(4, juce::String(argv[1]).getIntValue()) : 40;
+    constexpr int WARM_UP = 2;
 
-    std::vector<double> editor_start, bare_start, editor_rss, bare_rss;
-    for (int i = 0; i < RUNS; ++i)
+    std::vector<double> editor_start, bare_start, start_ratio, editor_rss, bare_rss, rss_ratio;
+    for (int i = 0; i < WARM_UP + pairs; ++i)
     {
-        const auto bare = start_once(ZELTA_BARE_PROBE);
-        const auto editor = start_once(ZELTA_EDITOR_PROBE);
-        if (bare.first_frame_ms < 0 || editor.first_frame_ms < 0)
+        Start bare, editor;
+        if (i % 2 == 0)
+        {
+            bare = start_once(ZELTA_BARE_PROBE);
+            editor = start_once(ZELTA_EDITOR_PROBE);
+        }
+        else
+        {
+            editor = start_once(ZELTA_EDITOR_PROBE);
+            bare = start_once(ZELTA_BARE_PROBE);
+        }
+        if (bare.first_frame_ms <= 0 || editor.first_frame_ms <= 0 || bare.peak_rss_kb <= 0 ||
+            editor.peak_rss_kb <= 0)
         {
             std::cerr << "A probe did not report its first frame.\n";
             return 1;
         }
+        if (i < WARM_UP)
+            continue;
         bare_start.push_back(bare.first_frame_ms);
         editor_start.push_back(editor.first_frame_ms);
-        bare_rss.push_back(bare.peak_rss_kb);
-        editor_rss.push_back(editor.peak_rss_kb);
+        start_ratio.push_back(editor.first_frame_ms / bare.first_frame_ms);
+        bare_rss.push_back(bare.peak_rss_kb / 1024.0);
+        editor_rss.push_back(editor.peak_rss_kb / 1024.0);
+        rss_ratio.push_back(editor.peak_rss_kb / bare.peak_rss_kb);
     }
     const auto median = [](const std::vector<double>& v) { return percentile(v, 0.5); };
-    std::cout << "start-up to first frame: program " << median(editor_start) << " ms, bare window "
-              << median(bare_start) << " ms, ratio " << median(editor_start) / median(bare_start) << "\n";
-    std::cout << "peak memory: program " << median(editor_rss) / 1024.0 << " MiB, bare window "
-              << median(bare_rss) / 1024.0 << " MiB, ratio " << median(editor_rss) / median(bare_rss) << "\n";
+    std::cout << "start-up to first frame, " << pairs << " pairs of runs: ratio program / bare window "
+              << spread(start_ratio, 3) << "; program " << spread(editor_start, 1) << " ms, bare window "
+              << spread(bare_start, 1) << " ms\n";
+    std::cout << "peak memory, " << pairs << " pairs of runs: ratio program / bare window "
+              << spread(rss_ratio, 3) << "; program " << spread(editor_rss, 2) << " MiB, bare window "
+              << spread(bare_rss, 2) << " MiB\n";
 
     std::vector<double> sync_cpu;
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < 15; ++i)
     {
         HostProcess host(ZELTA_E2E_HOST);
         sync_cpu.push_back(sync_cpu_ms(host));
         host.quit();
     }
-    std::cout << "CPU time of a full sync of 83 settings (whole process): median " << median(sync_cpu)
-              << " ms of " << sync_cpu.size() << " runs\n";
+    std::cout << "CPU time of a full sync of 83 settings (whole process), " << sync_cpu.size()
+              << " runs: " << spread(sync_cpu, 2) << " ms\n";
 
     // Key presses in the first editor's CONTROL ID field: "1", then "2" and
     // BackSpace by turns, each of which changes the number and sends it.

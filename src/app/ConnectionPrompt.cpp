@@ -8,7 +8,7 @@ ConnectionPrompt::ConnectionPrompt(EditorSession& editor_session, StatusCaption&
     , ports(std::make_unique<MIDIComponent>(this))
     , ports_frame(std::make_unique<HeadedContainer>("MIDI PORTS", ports.get(), false, true))
     , content(std::make_unique<ConnectComponent>(ports_frame.get()))
-    , prompt(std::make_unique<DialogComponent>(Picture::decode(rsrc_connect), content.get()))
+    , prompt(std::make_unique<DialogComponent>(Picture::decode_palette(rsrc_connect), content.get()))
 {
     content->on_edit_without = [this] { edit_without(); };
     content->on_try_without = [this] { try_demo(); };

@@ -3,10 +3,15 @@
 #include "chrome/FocusRing.h"
 #include "chrome/Palette.h"
 
-DialogComponent::DialogComponent(juce::Component* framed) : DialogComponent(juce::Image(), framed) {}
+DialogComponent::DialogComponent(juce::Component* framed) : DialogComponent(PalettePicture(), framed) {}
 
 DialogComponent::DialogComponent(const juce::Image& picture, juce::Component* framed)
-    : image(picture), content(framed)
+    : DialogComponent(PalettePicture::of(picture), framed)
+{
+}
+
+DialogComponent::DialogComponent(PalettePicture picture, juce::Component* framed)
+    : image(std::move(picture)), content(framed)
 {
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
     addAndMakeVisible(content);
@@ -60,14 +65,14 @@ DialogComponent::~DialogComponent()
 
 int DialogComponent::top() const
 {
-    return image.getHeight() > 0 ? image.getHeight() + 10 : 0;
+    return image.is_valid() ? image.bounds().getHeight() + 10 : 0;
 }
 
 void DialogComponent::paint(juce::Graphics& g)
 {
     g.fillAll(LIGHT_COLOUR.withAlpha(0.7f));
 
-    const int block_width = juce::jmax(image.getWidth(), content->getWidth());
+    const int block_width = juce::jmax(image.bounds().getWidth(), content->getWidth());
     const int block_height = content->getHeight() + top();
     const int x = (getWidth() - block_width) / 2;
     const int y = (getHeight() - block_height) / 2;
@@ -76,7 +81,7 @@ void DialogComponent::paint(juce::Graphics& g)
     g.setColour(LIGHT_COLOUR);
     g.fillRect(x - 6, y - 6, block_width + 12, block_height + 12);
     if (top() > 0)
-        g.drawImageAt(image, (getWidth() - image.getWidth()) / 2, y);
+        image.draw(g, (getWidth() - image.bounds().getWidth()) / 2, y);
 }
 
 void DialogComponent::resized()

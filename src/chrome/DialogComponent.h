@@ -1,5 +1,7 @@
 #pragma once
 
+#include "resources/PalettePicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // A translucent veil over its whole area with, in the middle, a framed card that
@@ -17,7 +19,9 @@ class DialogComponent : public juce::Component
 {
 public:
     explicit DialogComponent(juce::Component* content);
+    // The picture is drawn opaque: an image's alpha is not kept.
     DialogComponent(const juce::Image& image, juce::Component* content);
+    DialogComponent(PalettePicture picture, juce::Component* content);
     ~DialogComponent() override;
 
     void paint(juce::Graphics& g) override;
@@ -33,7 +37,7 @@ private:
     // gives back those it hid.
     void shade_siblings(bool shade);
 
-    juce::Image image;
+    PalettePicture image;
     juce::Component* content;
     juce::Array<juce::Component::SafePointer<juce::Component>> shaded;
 

@@ -164,6 +164,42 @@ private:
     std::vector<png_byte> row;
 };
 
+// Adds the parts of each row that fall in the areas to a palette picture per area.
+class PaletteSink : public RowSink
+{
+public:
+    explicit PaletteSink(const std::vector<juce::Rectangle<int>>& wanted) : areas(wanted) {}
+
+    png_bytep start(int width, int height) override
+    {
+        if (width <= 0 || height <= 0)
+            return nullptr;
+        for (auto& area : areas)
+        {
+            area = area.getIntersection({width, height});
+            pictures.push_back(area.isEmpty() ? PalettePicture()
+                                              : PalettePicture(area.getWidth(), area.getHeight()));
+        }
+        row.resize((size_t)width * RGB_BYTES);
+        return row.data();
+    }
+
+    void take(int y) override
+    {
+        for (size_t i = 0; i < areas.size(); ++i)
+            if (y >= areas[i].getY() && y < areas[i].getBottom())
+                pictures[i].add_row(row.data() + (size_t)areas[i].getX() * RGB_BYTES);
+    }
+
+    // The pictures, once every row has been taken.
+    std::vector<PalettePicture> finish() { return std::move(pictures); }
+
+private:
+    std::vector<juce::Rectangle<int>> areas;
+    std::vector<PalettePicture> pictures;
+    std::vector<png_byte> row;
+};
+
 void write_data(png_structp png, png_bytep data, size_t count)
 {
     auto* out = static_cast<juce::OutputStream*>(png_get_io_ptr(png));
@@ -244,6 +280,40 @@ std::vector<juce::Image> Picture::decode_areas(const Resource& png,
         }
     }
     return std::vector<juce::Image>(areas.size());
+}
+
+PalettePicture Picture::decode_palette(const Resource& png)
+{
+    const auto size = bounds(png);
+    if (size.isEmpty())
+        return {};
+    return std::move(decode_palette_areas(png, {size})[0]);
+}
+
+std::vector<PalettePicture> Picture::decode_palette_areas(const Resource& png,
+                                                          const std::vector<juce::Rectangle<int>>& areas)
+{
+    Decoder decoder;
+    if (png.data != nullptr && png.size > 0 && decoder.ok())
+    {
+        Source source{reinterpret_cast<const png_byte*>(png.data), (size_t)png.size, 0};
+        PaletteSink sink(areas);
+        switch (read_rows(decoder, source, sink))
+        {
+            case Result::DONE:
+                return sink.finish();
+            case Result::LEFT_TO_FRAMEWORK:
+            {
+                std::vector<PalettePicture> pictures;
+                for (const auto& image : decode_areas(png, areas))
+                    pictures.push_back(PalettePicture::of(image));
+                return pictures;
+            }
+            case Result::FAILED:
+                break;
+        }
+    }
+    return std::vector<PalettePicture>(areas.size());
 }
 
 bool Picture::encode(const juce::Image& image, juce::OutputStream& out)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "resources/PalettePicture.h"
 #include "resources/Resource.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -22,6 +23,14 @@ public:
     // invalid image. All invalid when the data is not a readable PNG.
     static std::vector<juce::Image> decode_areas(const Resource& png,
                                                  const std::vector<juce::Rectangle<int>>& areas);
+
+    // As decode(), kept at one byte a pixel (see PalettePicture).
+    static PalettePicture decode_palette(const Resource& png);
+
+    // As decode_areas(), each area kept at one byte a pixel (see PalettePicture):
+    // for pictures drawn often but of few colours, a third of the memory.
+    static std::vector<PalettePicture> decode_palette_areas(const Resource& png,
+                                                            const std::vector<juce::Rectangle<int>>& areas);
 
     // Writes an image as an opaque 8-bit RGB PNG without row filters, compressed as
     // tightly as zlib can. The program's pictures are large flat areas and repeated

@@ -36,15 +36,15 @@ EditorComponent::EditorComponent(EditorListener* editor_listener)
 // Of the green picture only the controls' rectangles are ever drawn: only they are kept.
 void EditorComponent::prepare()
 {
-    if (screen.isValid())
+    if (screen.is_valid())
         return;
-    screen = Picture::decode(rsrc_screen);
+    screen = Picture::decode_palette(rsrc_screen);
     // Every control that can be selected.
     const auto& controls = navigation.reading_order();
     std::vector<juce::Rectangle<int>> areas;
     for (const auto* control : controls)
         areas.push_back(control->image_rectangle());
-    auto patches = Picture::decode_areas(rsrc_screen_highlight, areas);
+    auto patches = Picture::decode_palette_areas(rsrc_screen_highlight, areas);
     for (size_t i = 0; i < controls.size(); ++i)
         highlights.emplace(controls[i], std::move(patches[i]));
 }
@@ -265,7 +265,7 @@ std::unique_ptr<juce::AccessibilityHandler> EditorComponent::createAccessibility
 void EditorComponent::paint(juce::Graphics& g)
 {
     prepare();
-    g.drawImageAt(screen, 0, 0);
+    screen.draw(g, 0, 0);
 
     if (selected_control != nullptr)
     {
@@ -273,7 +273,7 @@ void EditorComponent::paint(juce::Graphics& g)
         if (patch != highlights.end())
         {
             const auto corner = selected_control->image_rectangle().getTopLeft();
-            g.drawImageAt(patch->second, corner.x, corner.y);
+            patch->second.draw(g, corner.x, corner.y);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "layout/Control.h"
 #include "layout/ControlNavigation.h"
+#include "resources/PalettePicture.h"
 #include "views/ControlMark.h"
 #include "views/EditorListener.h"
 #include "views/PictureControl.h"
@@ -121,9 +122,9 @@ private:
 
     EditorListener* listener;
     juce::Rectangle<int> picture_size;
-    juce::Image screen;
+    PalettePicture screen;
     // The green picture of each control, by control.
-    std::map<const Control*, juce::Image> highlights;
+    std::map<const Control*, PalettePicture> highlights;
     Control* selected_control = nullptr;
     juce::String caption_text;
     float alpha = 0.0f;
