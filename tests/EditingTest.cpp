@@ -284,6 +284,7 @@ TEST(SettingsClipboard, PastesOntoTheSameKindOnly)
         d->set_on_value(127);
         d->set_off_value(1);
         e.model.led(c.from_analog ? 0 : c.from)->set_ableton(true);
+        e.model.led(c.from_analog ? 0 : c.from)->set_name(juce::String::fromUTF8("Ø Sub"));
         const auto before = e.model.write();
 
         SettingsClipboard clipboard;
@@ -291,7 +292,6 @@ TEST(SettingsClipboard, PastesOntoTheSameKindOnly)
         clipboard.copy(e.model, c.from_analog, c.from);
         e.model.analog(c.from_analog ? c.from : 5)->set_midi_channel(2); // the copy is kept apart
         const auto target = SettingId{c.to_analog ? SettingKind::ANALOG : SettingKind::DIGITAL, c.to};
-        const auto target_name = SettingValues::of(e.model, target).name;
         const auto other_before = e.model.write();
         ASSERT_EQ(clipboard.paste(e.model, c.to_analog, c.to), c.result);
         if (c.result != SettingsClipboard::Paste::DONE)
@@ -302,13 +302,11 @@ TEST(SettingsClipboard, PastesOntoTheSameKindOnly)
         Model source(nullptr);
         ASSERT_TRUE(source.read(before));
         const auto from = SettingId{c.from_analog ? SettingKind::ANALOG : SettingKind::DIGITAL, c.from};
-        auto expected = SettingValues::of(source, from);
-        expected.name = target_name;
-        EXPECT_EQ(SettingValues::of(e.model, target), expected);
+        // The name goes with the settings: "Source" on the target now.
+        EXPECT_EQ(SettingValues::of(e.model, target), SettingValues::of(source, from));
         if (!c.to_analog)
         {
-            auto led = SettingValues::of(source, {SettingKind::LED, c.from});
-            led.name = SettingValues::of(e.model, {SettingKind::LED, c.to}).name;
+            const auto led = SettingValues::of(source, {SettingKind::LED, c.from});
             EXPECT_EQ(SettingValues::of(e.model, {SettingKind::LED, c.to}), led);
         }
     }

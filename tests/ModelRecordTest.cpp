@@ -1,4 +1,5 @@
 #include "model/Model.h"
+#include "model/SettingId.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,10 @@ struct Reports : ModelOwner, ModelListener
     void on_analog_change(int index) override { log.push_back("analog " + std::to_string(index)); }
     void on_digital_change(int index) override { log.push_back("digital " + std::to_string(index)); }
     void on_led_change(int index) override { log.push_back("led " + std::to_string(index)); }
+    void on_name_change(SettingKind kind, int index) override
+    {
+        log.push_back((kind == SettingKind::ANALOG ? "analog name " : "other name ") + std::to_string(index));
+    }
     void on_change() override { log.push_back("listener"); }
 };
 
@@ -82,13 +87,30 @@ TEST(ModelRecord, SettersAndBatchesReportOnlyRealChanges)
          },
          once},
         {"changed() reports without a change", [](ModelAnalog& r) { r.changed(); }, once},
-        {"name and listener never report",
+        {"a listener set never reports", [](ModelAnalog& r) { r.set_listener(r.current_listener()); }, {}},
+        // A name goes into no message: its change alone has a report of its own.
+        {"a new name reports as a name",
+         [](ModelAnalog& r) { r.set_name("Cutoff"); },
+         {"analog name 5", "listener"}},
+        {"the same name reports nothing", [](ModelAnalog& r) { r.set_name(""); }, {}},
+        {"a batch changing only the name reports it as a name at its end",
          [](ModelAnalog& r)
          {
+             r.begin_change();
              r.set_name("Cutoff");
-             r.set_listener(r.current_listener());
+             r.set_number(1);
+             r.end_change();
          },
-         {}},
+         {"analog name 5", "listener"}},
+        {"a batch changing the name and a value reports once as a change",
+         [](ModelAnalog& r)
+         {
+             r.begin_change();
+             r.set_name("Cutoff");
+             r.set_number(9);
+             r.end_change();
+         },
+         once},
         {"batch of three changes reports once at its end",
          [](ModelAnalog& r)
          {
