@@ -28,6 +28,11 @@ struct Edited : ModelOwner
     void on_analog_change(int index) override { report({SettingKind::ANALOG, index}); }
     void on_digital_change(int index) override { report({SettingKind::DIGITAL, index}); }
     void on_led_change(int index) override { report({SettingKind::LED, index}); }
+    void on_name_change(SettingKind kind, int index) override
+    {
+        named.push_back({kind, index});
+        history.on_change({kind, index}, users);
+    }
 
     void report(SettingId id)
     {
@@ -52,6 +57,8 @@ struct Edited : ModelOwner
     Model model{this};
     EditHistory history{model, &EditTexts::step};
     std::vector<SettingId> reports;
+    // The reports of a name changed alone.
+    std::vector<SettingId> named;
     bool users = true;
 };
 
@@ -542,4 +549,30 @@ TEST(MessageOrigin, FindsTheControlAndWhatTheMessageSaysOfIt)
         EXPECT_FLOAT_EQ(found->position, c.position);
         EXPECT_EQ(found->pressed, c.pressed);
     }
+}
+
+// A name typed letter by letter is one step, named after it; leaving the field
+// ends the step. Undone, the name comes back whole, and nothing but names moved.
+TEST(EditHistory, ANameTypedIsOneStep)
+{
+    Edited e;
+    auto* knob = e.model.analog(KNOB_6.index);
+    knob->set_name("Reverb");
+    e.history.break_step();
+    const auto settings = e.model.write();
+    for (const auto* typed : {"F", "Fi", "Fil", "Filt", "Filte", "Filter"})
+        knob->set_name(typed);
+    EXPECT_EQ(e.history.undo_name(), "Knob 6 name");
+    e.history.break_step();
+    knob->set_name("Filter 2");
+    ASSERT_TRUE(e.history.undo());
+    EXPECT_EQ(knob->name(), "Filter");
+    ASSERT_TRUE(e.history.undo());
+    EXPECT_EQ(knob->name(), "Reverb");
+    EXPECT_EQ(e.model.write(), settings);
+    ASSERT_TRUE(e.history.redo());
+    EXPECT_EQ(knob->name(), "Filter");
+    // Each change was a name's alone: no setting was reported changed.
+    EXPECT_TRUE(e.reports.empty());
+    EXPECT_EQ(e.named.size(), 11u);
 }

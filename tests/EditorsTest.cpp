@@ -91,7 +91,7 @@ TEST(AnalogEditor, BeginEditShowsTheRecordAndTakesTheFocus)
 {
     Fixture<AnalogEditor> f;
     EXPECT_EQ(f.editor.getWidth(), 141);
-    EXPECT_EQ(f.editor.getHeight(), 118);
+    EXPECT_EQ(f.editor.getHeight(), 105);
     EXPECT_EQ(f.title(), "TITLE HERE");
 
     auto* knob = f.model.analog(34);
@@ -299,7 +299,7 @@ TEST(DigitalEditor, ShowsANewButtonAndWritesEveryChange)
 {
     Fixture<DigitalEditor> f;
     EXPECT_EQ(f.editor.getWidth(), 141);
-    EXPECT_EQ(f.editor.getHeight(), 132);
+    EXPECT_EQ(f.editor.getHeight(), 118);
     f.editor.begin_edit(6, f.model.digital(6));
     pump();
     EXPECT_EQ(f.title(), "BUTTON 7");
@@ -353,7 +353,7 @@ TEST(LEDEditor, ShowsANewLEDLeavesTheFocusAndWritesEveryChange)
 {
     Fixture<LEDEditor> f;
     EXPECT_EQ(f.editor.getWidth(), 141);
-    EXPECT_EQ(f.editor.getHeight(), 104);
+    EXPECT_EQ(f.editor.getHeight(), 92);
     f.host.focus_elsewhere();
     auto* before = focused();
     f.editor.begin_edit(6, f.model.led(6));

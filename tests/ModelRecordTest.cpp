@@ -1,3 +1,4 @@
+#include "model/ControlName.h"
 #include "model/Model.h"
 #include "model/SettingId.h"
 
@@ -281,4 +282,57 @@ TEST(Model, FindsTheFirstMatchingControl)
     for (const auto& c : digitals)
         EXPECT_EQ(model.find_digital(c.channel, c.mode, c.number, c.value), c.expected)
             << c.channel << " " << c.mode << " " << c.number << " " << c.value;
+}
+
+// A name is at most 24 characters (letters beyond ASCII count as one each) with
+// no control characters, and shows in capitals whatever the locale.
+TEST(ControlName, CleansAndCapitalisesNames)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* clean;
+        const char* capitals;
+    };
+    const Case cases[] = {
+        {"Filter cutoff", "Filter cutoff", "FILTER CUTOFF"},
+        {"", "", ""},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {"Hall\tr\xc3\xa4ume\r\n", "Hallr\xc3\xa4ume", "HALLR\xc3\x84UME"},
+        {"R\xc3\xa9verb", "R\xc3\xa9verb", "R\xc3\x89VERB"},
+        {"\xc3\x98 Sub", "\xc3\x98 Sub", "\xc3\x98 SUB"},
+        {"\xc3\xb8re \xc5\x82\xc3\xb3"
+         "d\xc5\xba \xd0\xb1\xd0\xb0\xd1\x81",
+         "\xc3\xb8re \xc5\x82\xc3\xb3"
+         "d\xc5\xba \xd0\xb1\xd0\xb0\xd1\x81",
+         "\xc3\x98RE \xc5\x81\xc3\x93"
+         "D\xc5\xb9 \xd0\x91\xd0\x90\xd0\xa1"},
+        // 24 letters of two bytes each, then more: cut at 24 letters.
+        {"\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4xy"
+         "z",
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
+         "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84"
+         "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84"},
+        // Control characters anywhere, DEL and the C1 range among them.
+        {"a\x01"
+         "b\x7f"
+         "c\xc2\x85"
+         "d\xc2\xa0"
+         "e",
+         "abcd\xc2\xa0"
+         "e",
+         "ABCD\xc2\xa0"
+         "E"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto typed = juce::String::fromUTF8(c.typed);
+        SCOPED_TRACE(c.typed);
+        const auto clean = ControlName::clean(typed);
+        EXPECT_EQ(clean, juce::String::fromUTF8(c.clean));
+        EXPECT_LE(clean.length(), ControlName::MAX_LENGTH);
+        EXPECT_EQ(ControlName::capitals(clean), juce::String::fromUTF8(c.capitals));
+    }
 }

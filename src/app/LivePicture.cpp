@@ -1,6 +1,7 @@
 #include "app/LivePicture.h"
 
 #include "layout/ControlList.h"
+#include "model/ControlName.h"
 #include "model/MessageOrigin.h"
 #include "session/ControlWords.h"
 
@@ -51,7 +52,8 @@ void LivePicture::route(int channel, Mode mode, int number, int value, bool note
     {
         // The user's name for the control, when it has one.
         const auto own = ControlWords::own_name(session.configuration(), *control);
-        panel.received((own.isEmpty() ? control->name() : own).toUpperCase(), channel, mode, number, value);
+        panel.received(own.isEmpty() ? control->name().toUpperCase() : ControlName::capitals(own), channel,
+                       mode, number, value);
     }
     panel.set_activity(true);
     if (control == nullptr)

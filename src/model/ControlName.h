@@ -13,6 +13,9 @@ public:
     // The text as a name: control characters (line breaks, tabs) dropped, then
     // cut to MAX_LENGTH characters.
     static juce::String clean(const juce::String& text);
+    // The name in capitals, as the editing surface shows names: beyond ASCII
+    // too, whatever the system's locale ("Réverb" is "RÉVERB", "Øre" "ØRE").
+    static juce::String capitals(const juce::String& name);
     // Whether a character may stand in a name.
     static bool allowed(juce::juce_wchar c);
 };

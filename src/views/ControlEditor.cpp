@@ -130,22 +130,27 @@ void ControlEditor::finish_construction()
 void ControlEditor::resized()
 {
     const int h = (int)CustomLookAndFeel::getFont().getHeight();
+    // Rows of fields as tall as a field, one under the other, so that the
+    // button's editor with its name and six settings keeps the height it had
+    // without the name.
+    const int pitch = h + 2;
+    const int top = h + 3;
     title.setBounds(0, 0, getWidth(), h);
     // The name's row first, its field as wide as the rows' texts allow.
-    name_field.setBounds(48, h + 10, 93, h + 2);
-    name_caption.setBounds(6, h + 12, 42, h);
+    name_field.setBounds(48, top, 93, h + 2);
+    name_caption.setBounds(6, top + 1, 42, h);
     for (size_t k = 0; k < rows.size(); ++k)
     {
-        const int offset = (int)(k + 1) * (h + 3);
+        const int y = top + (int)(k + 1) * pitch;
         // The field first: an attached caption follows its field when it moves.
-        rows[k].field->setBounds(106, h + 10 + offset, 35, h + 2);
-        rows[k].caption->setBounds(6, h + 12 + offset, 100, h);
+        rows[k].field->setBounds(106, y, 35, h + 2);
+        rows[k].caption->setBounds(6, y + 1, 100, h);
     }
     const int n = (int)rows.size() + 1;
     // The note's line lies under the last row, inside the editor's border.
-    note.setBounds(6, h + 12 + n * (h + 3), 135, h);
+    note.setBounds(6, top + n * pitch + 1, 135, h);
     natural_width = 141;
-    natural_height = (n + 2) * h + 3 * n + 12;
+    natural_height = top + n * pitch + h + 2;
 }
 
 void ControlEditor::focus_first_field()
@@ -191,7 +196,7 @@ void ControlEditor::set_title(const juce::String& name)
         setTitle(name);
         return;
     }
-    title.setText(name.toUpperCase() + juce::String::fromUTF8(" \xc2\xb7 ") + own.toUpperCase(),
+    title.setText(name.toUpperCase() + juce::String::fromUTF8(" \xc2\xb7 ") + ControlName::capitals(own),
                   juce::dontSendNotification);
     setTitle(name + ", " + own);
 }
