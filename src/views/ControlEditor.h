@@ -9,9 +9,10 @@
 #include <functional>
 #include <vector>
 
-// What the analog, button and LED editors share: a pink title over rows of a
-// caption beside a text field or selection box, the digits-only fields, and the
-// clamping of typed numbers. Each editor adds its record and its handlers.
+// What the analog, button and LED editors share: a pink title over the NAME
+// field and rows of a caption beside a text field or selection box, the
+// digits-only fields, and the clamping of typed numbers. Each editor adds its
+// record and its handlers.
 class ControlEditor : public juce::Component,
                       public juce::TextEditor::Listener,
                       public ModelListener,
