@@ -565,6 +565,13 @@ TEST_F(Editing, NamesAreTheUsersAndNeverGoToTheZELTA)
     EXPECT_EQ(view->mark(knob_4), ControlMark::NONE);
     pump(200);
     EXPECT_TRUE(settings_received().empty()) << "a name went to the controller";
+    // Send to ZELTA finds nothing to send: the names are not counted.
+    command(SEND_DEVICE_COMMAND);
+    ASSERT_TRUE(
+        pump_until([this] { return caption() == "Your ZELTA already holds every setting; nothing was sent"; },
+                   PATIENCE_MS))
+        << caption();
+    EXPECT_TRUE(settings_received().empty()) << "Send to ZELTA sent a name's setting";
 
     // Show Names, on by default, ticked; off, the picture keeps the names unshown.
     juce::ApplicationCommandInfo info(SHOW_NAMES_COMMAND);
