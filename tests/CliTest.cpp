@@ -3,6 +3,7 @@
 #include "ScratchFolder.h"
 #include "VirtualController.h"
 
+#include "cli/CliOptions.h"
 #include "cli/CliRunner.h"
 #include "device/ModelMessages.h"
 #include "device/SysEx.h"
@@ -239,6 +240,22 @@ TEST_F(Cli, ReadSendAndDiffRoundTripTheControllersSettings)
     EXPECT_EQ(out_lines(),
               juce::StringArray({"input   Midi Through", "input   ZELTA  (named like a ZELTA)",
                                  "output  Midi Through", "output  ZELTA  (named like a ZELTA)"}));
+}
+
+// Names are the file's own: a file that differs from the controller only by its
+// names holds what the controller holds, and the help says so.
+TEST_F(Cli, DiffLeavesNamesAside)
+{
+    ASSERT_EQ(run("--read " + path("a.zelta")), Status::OK) << err.str();
+    Model named(nullptr);
+    ASSERT_TRUE(named.read(file("a.zelta").loadFileAsString()));
+    named.analog(7)->set_name("Filter cutoff");
+    named.digital(0)->set_name(juce::String::fromUTF8("R\xc3\xa9verb"));
+    named.led(1)->set_name(juce::String::fromUTF8("\xc3\x98 Sub"));
+    ASSERT_TRUE(file("named.zelta").replaceWithText(named.write()));
+    EXPECT_EQ(run("--diff " + path("named.zelta")), Status::OK) << out.str() << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_TRUE(CliOptions::usage().contains("names are FILE's own and not compared"));
 }
 
 // A controller that answers every message late, in a fast stream, and loses a

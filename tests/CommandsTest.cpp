@@ -302,6 +302,7 @@ TEST_F(Commands, TableAndActiveRule)
         {BULK_EDIT_COMMAND, "Bulk Edit...", "Set the channel of, or number, many controls at once", "Edit",
          'B', CMD, ALWAYS},
         {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, ALWAYS},
+        {SHOW_NAMES_COMMAND, "Show Names", "Show the controls' names on the picture", "Edit", 0, 0, ALWAYS},
     };
     // Connected to a controller, not to the built-in emulator: playing it stays greyed.
     const auto active = [](const Row& row, bool connected)
@@ -346,7 +347,9 @@ TEST_F(Commands, TableAndActiveRule)
             EXPECT_EQ(info.shortName, row.name);
             EXPECT_EQ(info.description, row.description);
             EXPECT_EQ(info.categoryName, row.category);
-            EXPECT_EQ(info.flags & ~juce::ApplicationCommandInfo::isDisabled, 0);
+            // Names show on the picture from the start.
+            const int ticked = row.id == SHOW_NAMES_COMMAND ? juce::ApplicationCommandInfo::isTicked : 0;
+            EXPECT_EQ(info.flags & ~juce::ApplicationCommandInfo::isDisabled, ticked);
             if (row.key == 0)
             {
                 EXPECT_TRUE(info.defaultKeypresses.isEmpty());
@@ -382,7 +385,7 @@ TEST_F(Commands, MenusHoldTheCommandsAndGreyTheDeviceOnesWhileDisconnected)
     const std::vector<std::vector<juce::CommandID>> expected = {
         {OPEN_COMMAND, SAVE_COMMAND, SAVE_AS_COMMAND, 0, QUIT_COMMAND},
         {UNDO_COMMAND, REDO_COMMAND, 0, COPY_SETTINGS_COMMAND, PASTE_SETTINGS_COMMAND, 0, BULK_EDIT_COMMAND,
-         FOLLOW_COMMAND},
+         FOLLOW_COMMAND, SHOW_NAMES_COMMAND},
         {CONNECT_COMMAND, DISCONNECT_COMMAND, SAVE_DEVICE_COMMAND, RESTORE_DEVICE_COMMAND, FACTORY_COMMAND,
          SEND_DEVICE_COMMAND},
         {ABOUT_COMMAND, DEMO_COMMAND, PLAY_DEMO_COMMAND},

@@ -4,6 +4,7 @@
 #include "app/FileDialog.h"
 #include "chrome/Commands.h"
 #include "layout/ControlList.h"
+#include "session/ConfigurationFile.h"
 
 #include <functional>
 #include <memory>
@@ -486,4 +487,162 @@ TEST_F(Editing, ARangeEndTypedPastTheOtherIsSettledIntoTheTypingsStepHoweverTheF
         }
         EXPECT_EQ(states, c.states);
     }
+}
+
+// A name is the user's: typed into the NAME field it is one step to undo, marks
+// the window's title, shows on the picture, in the editor's heading, in the
+// monitor and in what a screen reader hears, goes with a paste, stays through a
+// bulk edit, and never reaches the controller or its sync marks.
+TEST_F(Editing, NamesAreTheUsersAndNeverGoToTheZELTA)
+{
+    main->setSize(main->ideal_width(), main->ideal_height());
+    Host host(*main, main->ideal_width(), main->ideal_height());
+    ASSERT_TRUE(connect());
+    auto& session = main->editor_session();
+    auto& model = session.configuration();
+    auto* view = main->panel_view();
+    const auto* knob_4 = analog_control(7);
+    const auto* knob_5 = analog_control(6);
+    ASSERT_EQ(knob_4->name(), "Knob 4");
+    ASSERT_EQ(knob_5->name(), "Knob 5");
+    const SettingId knob_4_id{SettingKind::ANALOG, 7};
+    ASSERT_EQ(session.synchroniser().states().get(knob_4_id), SettingSync::CONFIRMED);
+    const auto title_before = main->window_title().text();
+    // Knob 4 alone sends channel 3, CC 74: the monitor names the first control
+    // sending what it shows.
+    for (int i = 0; i < Model::ANALOG_COUNT; ++i)
+        if (i != 7 && model.analog(i)->midi_channel() == 3 && model.analog(i)->number() == 74)
+            model.analog(i)->set_number(75);
+    model.analog(7)->set_midi_channel(3);
+    model.analog(7)->set_number(74);
+    ASSERT_TRUE(
+        pump_until([&] { return session.synchroniser().states().get(knob_4_id) == SettingSync::CONFIRMED; },
+                   PATIENCE_MS));
+    session.history().clear();
+    controller->clear_received();
+
+    click_at(*view, knob_4->image_rectangle().getCentre());
+    ASSERT_EQ(view->selected(), knob_4);
+    auto* analog_editor = main->control_panel()->analog_editor();
+    auto* name_field = find<juce::TextEditor>(*analog_editor, "NAME");
+    ASSERT_NE(name_field, nullptr);
+    click(*name_field);
+    ASSERT_TRUE(pump_until([&] { return name_field->hasKeyboardFocus(false); }, PATIENCE_MS));
+    type(*name_field, "Filter cutoff");
+    EXPECT_EQ(model.analog(7)->name(), "Filter cutoff");
+    EXPECT_EQ(find<juce::Label>(*analog_editor, "")->getText(),
+              juce::String::fromUTF8("KNOB 4 \xc2\xb7 FILTER CUTOFF"));
+    EXPECT_EQ(view->name(knob_4), "Filter cutoff");
+    EXPECT_TRUE(view->describe(*knob_4).startsWith("Filter cutoff, channel 3, CC 74, range 0 to 127"))
+        << view->describe(*knob_4);
+    EXPECT_EQ(main->narration().words(*knob_4).upToFirstOccurrenceOf(", range", true, false),
+              "Knob 4, Filter cutoff, channel 3, CC 74, range");
+    // One step for the whole typing, and the title says the work is in no file.
+    EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo Knob 4 name");
+    EXPECT_NE(main->window_title().text(), title_before);
+    EXPECT_TRUE(session.unsaved().in_no_file());
+
+    // The monitor names the control by its name.
+    controller->move_analog(7, 64);
+    const auto* monitor_name = find<juce::Label>(*main->control_panel()->monitor_editor(), "");
+    ASSERT_TRUE(pump_until([&] { return monitor_name->getText() == "FILTER CUTOFF"; }, PATIENCE_MS))
+        << monitor_name->getText();
+
+    // Undone and done again, whole.
+    command(UNDO_COMMAND);
+    EXPECT_EQ(model.analog(7)->name(), "");
+    EXPECT_EQ(name_field->getText(), "");
+    EXPECT_EQ(view->name(knob_4), "");
+    EXPECT_EQ(find<juce::Label>(*analog_editor, "")->getText(), "KNOB 4");
+    command(REDO_COMMAND);
+    EXPECT_EQ(model.analog(7)->name(), "Filter cutoff");
+    EXPECT_EQ(view->name(knob_4), "Filter cutoff");
+
+    // Pasted with the settings, as one step.
+    command(COPY_SETTINGS_COMMAND);
+    view->select_analog(6);
+    command(PASTE_SETTINGS_COMMAND);
+    EXPECT_EQ(model.analog(6)->name(), "Filter cutoff");
+    EXPECT_EQ(model.analog(6)->number(), 74);
+    EXPECT_EQ(view->name(knob_5), "Filter cutoff");
+    EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo paste onto Knob 5");
+
+    // Kept by a bulk edit.
+    main->edit_commands().set_group_channel(ControlGroup::KNOBS, 5);
+    EXPECT_EQ(model.analog(7)->name(), "Filter cutoff");
+    EXPECT_EQ(model.analog(6)->name(), "Filter cutoff");
+    ASSERT_TRUE(pump_until(
+        [&] {
+            return session.synchroniser().states().get({SettingKind::ANALOG, 6}) == SettingSync::CONFIRMED;
+        },
+        PATIENCE_MS));
+
+    // Knob 4's name went nowhere: no message for it, its mark never moved.
+    controller->clear_received();
+    view->select_analog(7);
+    name_field->grabKeyboardFocus();
+    name_field->selectAll();
+    type(*name_field, "Cutoff");
+    EXPECT_EQ(model.analog(7)->name(), "Cutoff");
+    EXPECT_EQ(session.synchroniser().states().get(knob_4_id), SettingSync::CONFIRMED);
+    EXPECT_EQ(view->mark(knob_4), ControlMark::NONE);
+    pump(200);
+    EXPECT_TRUE(settings_received().empty()) << "a name went to the controller";
+    // Send to ZELTA finds nothing to send: the names are not counted.
+    command(SEND_DEVICE_COMMAND);
+    ASSERT_TRUE(
+        pump_until([this] { return caption() == "Your ZELTA already holds every setting; nothing was sent"; },
+                   PATIENCE_MS))
+        << caption();
+    EXPECT_TRUE(settings_received().empty()) << "Send to ZELTA sent a name's setting";
+
+    // Show Names, on by default, ticked; off, the picture keeps the names unshown.
+    juce::ApplicationCommandInfo info(SHOW_NAMES_COMMAND);
+    main->getCommandInfo(SHOW_NAMES_COMMAND, info);
+    EXPECT_EQ(info.shortName, "Show Names");
+    EXPECT_NE(info.flags & juce::ApplicationCommandInfo::isTicked, 0);
+    command(SHOW_NAMES_COMMAND);
+    EXPECT_FALSE(view->names_shown());
+    juce::ApplicationCommandInfo off(SHOW_NAMES_COMMAND);
+    main->getCommandInfo(SHOW_NAMES_COMMAND, off);
+    EXPECT_EQ(off.flags & juce::ApplicationCommandInfo::isTicked, 0);
+    command(SHOW_NAMES_COMMAND);
+    EXPECT_TRUE(view->names_shown());
+}
+
+// A file's names, letters beyond ASCII among them, come in with the file: in the
+// model, on the picture and in the editors; saved again, the file holds them.
+TEST_F(Editing, NamesBeyondASCIIComeAndGoWithTheFile)
+{
+    const ScratchFolder scratch;
+    const auto file = scratch.file("names.zelta");
+    const juce::String hall = juce::String::fromUTF8("Hallr\xc3\xa4ume");
+    const juce::String reverb = juce::String::fromUTF8("R\xc3\xa9verb");
+    const juce::String sub = juce::String::fromUTF8("\xc3\x98 Sub");
+    Model other(nullptr);
+    ASSERT_TRUE(other.read(model_text()));
+    other.analog(34)->set_name(hall);
+    other.digital(0)->set_name(reverb);
+    other.led(1)->set_name(sub);
+    ASSERT_EQ(ConfigurationFile::save(file, "names.zelta", other.write()), "");
+    main->file_commands().set_dialog(std::make_unique<OneFile>(file));
+    main->file_commands().open();
+    const auto& model = main->editor_session().configuration();
+    EXPECT_EQ(model.analog(34)->name(), hall);
+    EXPECT_EQ(model.digital(0)->name(), reverb);
+    EXPECT_EQ(model.led(1)->name(), sub);
+    auto* view = main->panel_view();
+    EXPECT_EQ(view->name(analog_control(34)), hall);
+    EXPECT_EQ(view->name(ControlList::get().find_digital(0)), reverb);
+    // Button 2 has no name: it goes by its LED's.
+    EXPECT_EQ(view->name(ControlList::get().find_digital(1)), sub);
+    view->select_analog(34);
+    EXPECT_EQ(find<juce::TextEditor>(*main->control_panel()->analog_editor(), "NAME")->getText(), hall);
+    EXPECT_EQ(menu_text(UNDO_COMMAND), "Undo open names.zelta");
+
+    // The file on disk reads back to the same names.
+    Model again(nullptr);
+    ASSERT_TRUE(again.read(file.loadFileAsString()));
+    EXPECT_EQ(again.analog(34)->name(), hall);
+    EXPECT_EQ(again.led(1)->name(), sub);
 }

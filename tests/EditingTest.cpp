@@ -28,6 +28,11 @@ struct Edited : ModelOwner
     void on_analog_change(int index) override { report({SettingKind::ANALOG, index}); }
     void on_digital_change(int index) override { report({SettingKind::DIGITAL, index}); }
     void on_led_change(int index) override { report({SettingKind::LED, index}); }
+    void on_name_change(SettingKind kind, int index) override
+    {
+        named.push_back({kind, index});
+        history.on_change({kind, index}, users);
+    }
 
     void report(SettingId id)
     {
@@ -52,6 +57,8 @@ struct Edited : ModelOwner
     Model model{this};
     EditHistory history{model, &EditTexts::step};
     std::vector<SettingId> reports;
+    // The reports of a name changed alone.
+    std::vector<SettingId> named;
     bool users = true;
     // The controller's settings come from a read the user asked for.
     bool asked_for = false;
@@ -300,6 +307,7 @@ TEST(SettingsClipboard, PastesOntoTheSameKindOnly)
         d->set_on_value(127);
         d->set_off_value(1);
         e.model.led(c.from_analog ? 0 : c.from)->set_ableton(true);
+        e.model.led(c.from_analog ? 0 : c.from)->set_name(juce::String::fromUTF8("Ø Sub"));
         const auto before = e.model.write();
 
         SettingsClipboard clipboard;
@@ -307,7 +315,6 @@ TEST(SettingsClipboard, PastesOntoTheSameKindOnly)
         clipboard.copy(e.model, c.from_analog, c.from);
         e.model.analog(c.from_analog ? c.from : 5)->set_midi_channel(2); // the copy is kept apart
         const auto target = SettingId{c.to_analog ? SettingKind::ANALOG : SettingKind::DIGITAL, c.to};
-        const auto target_name = SettingValues::of(e.model, target).name;
         const auto other_before = e.model.write();
         ASSERT_EQ(clipboard.paste(e.model, c.to_analog, c.to), c.result);
         if (c.result != SettingsClipboard::Paste::DONE)
@@ -318,13 +325,11 @@ TEST(SettingsClipboard, PastesOntoTheSameKindOnly)
         Model source(nullptr);
         ASSERT_TRUE(source.read(before));
         const auto from = SettingId{c.from_analog ? SettingKind::ANALOG : SettingKind::DIGITAL, c.from};
-        auto expected = SettingValues::of(source, from);
-        expected.name = target_name;
-        EXPECT_EQ(SettingValues::of(e.model, target), expected);
+        // The name goes with the settings: "Source" on the target now.
+        EXPECT_EQ(SettingValues::of(e.model, target), SettingValues::of(source, from));
         if (!c.to_analog)
         {
-            auto led = SettingValues::of(source, {SettingKind::LED, c.from});
-            led.name = SettingValues::of(e.model, {SettingKind::LED, c.to}).name;
+            const auto led = SettingValues::of(source, {SettingKind::LED, c.from});
             EXPECT_EQ(SettingValues::of(e.model, {SettingKind::LED, c.to}), led);
         }
     }
@@ -657,4 +662,30 @@ TEST(EditHistory, TheControllersValuesTheUserAskedForAreAStepInItsPlace)
         EXPECT_FALSE(e.history.can_redo());
         EXPECT_EQ(e.history.undo_name(), "Button 3 channel");
     }
+}
+
+// A name typed letter by letter is one step, named after it; leaving the field
+// ends the step. Undone, the name comes back whole, and nothing but names moved.
+TEST(EditHistory, ANameTypedIsOneStep)
+{
+    Edited e;
+    auto* knob = e.model.analog(KNOB_6.index);
+    knob->set_name("Reverb");
+    e.history.break_step();
+    const auto settings = e.model.write();
+    for (const auto* typed : {"F", "Fi", "Fil", "Filt", "Filte", "Filter"})
+        knob->set_name(typed);
+    EXPECT_EQ(e.history.undo_name(), "Knob 6 name");
+    e.history.break_step();
+    knob->set_name("Filter 2");
+    ASSERT_TRUE(e.history.undo());
+    EXPECT_EQ(knob->name(), "Filter");
+    ASSERT_TRUE(e.history.undo());
+    EXPECT_EQ(knob->name(), "Reverb");
+    EXPECT_EQ(e.model.write(), settings);
+    ASSERT_TRUE(e.history.redo());
+    EXPECT_EQ(knob->name(), "Filter");
+    // Each change was a name's alone: no setting was reported changed.
+    EXPECT_TRUE(e.reports.empty());
+    EXPECT_EQ(e.named.size(), 11u);
 }

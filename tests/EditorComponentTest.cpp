@@ -3,6 +3,7 @@
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
 #include "resources/Resource.h"
+#include "views/NameLabels.h"
 
 #include <vector>
 
@@ -285,3 +286,70 @@ TEST(PanelArtwork, PicturesHaveTheirSizes)
             ASSERT_EQ(about.getPixelAt(x, y), about.getPixelAt(0, 180)) << x << ", " << y;
 }
 } // namespace
+
+// Every name has a strip of its own: on the picture, at its control (inside its
+// area or just below it), as tall as the text, and overlapping no other.
+TEST(NameLabels, EachControlsStripIsItsOwn)
+{
+    const auto& layout = ControlList::get();
+    std::vector<const Control*> controls;
+    for (int i = 0; i < 35; ++i)
+        controls.push_back(layout.find_analog(i));
+    for (int i = 0; i < 24; ++i)
+        controls.push_back(layout.find_digital(i));
+    const EditorComponent view(nullptr);
+    const juce::Rectangle<int> picture(0, 0, view.image_width(), view.image_height());
+    for (size_t a = 0; a < controls.size(); ++a)
+    {
+        const auto strip = NameLabels::area(*controls[a]);
+        const auto& name = controls[a]->name();
+        EXPECT_TRUE(picture.contains(strip)) << name;
+        EXPECT_GE(strip.getHeight(), 11) << name;
+        EXPECT_GE(strip.getWidth(), 60) << name;
+        EXPECT_TRUE(controls[a]->image_rectangle().expanded(0, 3).intersects(strip)) << name;
+        for (size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(strip.intersects(NameLabels::area(*controls[b])))
+                << name << " and " << controls[b]->name();
+    }
+    // An LED's name shows where its button's would.
+    EXPECT_EQ(NameLabels::area(*layout.find_led(5)), NameLabels::area(*layout.find_digital(5)));
+}
+
+// A name draws in its strip and nowhere else; without names, or with them
+// turned off, the picture is as it was.
+TEST(EditorComponent, NamesDrawInTheirStripsOnlyWhileShown)
+{
+    EditorComponent view(nullptr);
+    view.setSize(view.image_width(), view.image_height());
+    const auto plain = view.createComponentSnapshot(view.getLocalBounds());
+    const auto* knob = ControlList::get().find_analog(7);
+    const auto* button = ControlList::get().find_digital(3);
+    view.set_name(knob, "A name far too long to fit under a knob");
+    view.set_name(button, juce::String::fromUTF8("R\xc3\xa9verb"));
+    EXPECT_EQ(view.name(knob), "A name far too long to fit under a knob");
+    const auto named = view.createComponentSnapshot(view.getLocalBounds());
+    const auto strips = NameLabels::area(*knob).getUnion(NameLabels::area(*button));
+    int inside = 0;
+    for (int y = 0; y < plain.getHeight(); ++y)
+        for (int x = 0; x < plain.getWidth(); ++x)
+        {
+            const bool differs = plain.getPixelAt(x, y) != named.getPixelAt(x, y);
+            const bool in_strip =
+                NameLabels::area(*knob).contains(x, y) || NameLabels::area(*button).contains(x, y);
+            if (differs && in_strip)
+                ++inside;
+            ASSERT_FALSE(differs && !in_strip) << "drawn outside its strip at " << x << ", " << y;
+        }
+    EXPECT_GT(inside, 100) << strips.toString();
+
+    view.show_names(false);
+    const auto off = view.createComponentSnapshot(view.getLocalBounds());
+    view.show_names(true);
+    view.set_name(knob, {});
+    view.set_name(button, {});
+    const auto cleared = view.createComponentSnapshot(view.getLocalBounds());
+    for (const auto* shot : {&off, &cleared})
+        for (int y = 0; y < plain.getHeight(); ++y)
+            for (int x = 0; x < plain.getWidth(); ++x)
+                ASSERT_EQ(plain.getPixelAt(x, y), shot->getPixelAt(x, y)) << x << ", " << y;
+}

@@ -5,6 +5,7 @@
 #include "views/BulkEditor.h"
 #include "views/DigitalEditor.h"
 #include "views/LEDEditor.h"
+#include "views/PanelComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,19 @@ struct Writes : ModelOwner
     }
 };
 
+// Only the names' own reports: a name alone never reports as a change.
+struct NamedWrites : Writes
+{
+    void on_name_change(SettingKind, int i) override { log.push_back("name " + std::to_string(i)); }
+};
+
 using Log = std::vector<std::string>;
 
 // An editor of type E in a window, bound to a model that logs every write.
 template<typename E>
 struct Fixture
 {
-    Writes writes;
+    NamedWrites writes;
     Model model{&writes};
     E editor;
     Host host{editor};
@@ -84,7 +91,7 @@ TEST(AnalogEditor, BeginEditShowsTheRecordAndTakesTheFocus)
 {
     Fixture<AnalogEditor> f;
     EXPECT_EQ(f.editor.getWidth(), 141);
-    EXPECT_EQ(f.editor.getHeight(), 104);
+    EXPECT_EQ(f.editor.getHeight(), 105);
     EXPECT_EQ(f.title(), "TITLE HERE");
 
     auto* knob = f.model.analog(34);
@@ -346,7 +353,7 @@ TEST(LEDEditor, ShowsANewLEDLeavesTheFocusAndWritesEveryChange)
 {
     Fixture<LEDEditor> f;
     EXPECT_EQ(f.editor.getWidth(), 141);
-    EXPECT_EQ(f.editor.getHeight(), 90);
+    EXPECT_EQ(f.editor.getHeight(), 92);
     f.host.focus_elsewhere();
     auto* before = focused();
     f.editor.begin_edit(6, f.model.led(6));
@@ -500,4 +507,75 @@ TEST(BulkEditor, TypedValuesAreClampedAndTheButtonsReportThem)
     press(*channel, juce::KeyPress::returnKey);
     ASSERT_TRUE(pump_until([&] { return reports.size() == 3; }));
     EXPECT_EQ(reports.back(), "sliders 1");
+}
+
+// Every editor's NAME field: the name is written as it is typed, shows in the
+// title beside the layout's, is cut at 24 characters and drops control
+// characters, however it comes in.
+template<typename E, typename Record>
+void check_name_field(Record* (Model::*record_of)(int), int index, const char* layout_title)
+{
+    SCOPED_TRACE(layout_title);
+    Fixture<E> f;
+    auto* record = (f.model.*record_of)(index);
+    if constexpr (std::is_same_v<E, LEDEditor>)
+        f.editor.begin_edit(index, record);
+    else
+        f.editor.begin_edit(index, record, false);
+    pump();
+    EXPECT_EQ(f.title(), layout_title);
+    EXPECT_EQ(f.text("NAME"), "");
+
+    f.retype("NAME", "Filter cutoff");
+    EXPECT_EQ(record->name(), "Filter cutoff");
+    EXPECT_EQ(f.title(), juce::String(layout_title) + juce::String::fromUTF8(" \xc2\xb7 FILTER CUTOFF"));
+    EXPECT_EQ(f.editor.getTitle().fromLastOccurrenceOf(", ", false, false), "Filter cutoff");
+    // A letter at a time, each its own report, none of them a change to send.
+    EXPECT_EQ(f.writes.log, Log(13, "name " + std::to_string(index)));
+
+    f.retype("NAME", "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    EXPECT_EQ(record->name(), "ABCDEFGHIJKLMNOPQRSTUVWX");
+    EXPECT_EQ(f.text("NAME"), "ABCDEFGHIJKLMNOPQRSTUVWX");
+
+    // A pasted text with a tab and a line break in it.
+    auto& field = f.field("NAME");
+    field.selectAll();
+    field.insertTextAtCaret(juce::String::fromUTF8("Hall\tr\xc3\xa4ume\n\x7f"
+                                                   "2"));
+    pump();
+    EXPECT_EQ(record->name(), juce::String::fromUTF8("Hallr\xc3\xa4ume2"));
+
+    // A name set elsewhere (an undo) shows at once; emptied, the title is the layout's.
+    record->set_name(juce::String::fromUTF8("\xc3\x98 Sub"));
+    EXPECT_EQ(f.text("NAME"), juce::String::fromUTF8("\xc3\x98 Sub"));
+    f.retype("NAME", "");
+    EXPECT_EQ(record->name(), "");
+    EXPECT_EQ(f.title(), layout_title);
+    for (const auto& entry : f.writes.log)
+        EXPECT_EQ(entry.rfind("name ", 0), 0u) << entry;
+}
+
+TEST(ControlEditors, TheNameFieldNamesTheControl)
+{
+    check_name_field<AnalogEditor, ModelAnalog>(&Model::analog, 7, "KNOB 4");
+    check_name_field<DigitalEditor, ModelDigital>(&Model::digital, 6, "BUTTON 7");
+    check_name_field<LEDEditor, ModelLED>(&Model::led, 6, "LED 7");
+}
+
+// An LED without a name of its own reads as its button's, in grey in its field.
+TEST(ControlEditors, AnLEDWithoutANameShowsItsButtons)
+{
+    Model model(nullptr);
+    PanelComponent panel;
+    Host host(panel, 1112, 180);
+    model.digital(2)->set_name("Kick");
+    panel.edit(2, model.digital(2), model.led(2), false);
+    auto* led_name = find<juce::TextEditor>(*panel.led_editor(), "NAME");
+    ASSERT_NE(led_name, nullptr);
+    EXPECT_EQ(led_name->getText(), "");
+    EXPECT_EQ(led_name->getTextToShowWhenEmpty(), "Kick");
+    model.digital(2)->set_name("Snare");
+    EXPECT_EQ(led_name->getTextToShowWhenEmpty(), "Snare");
+    model.led(2)->set_name("Snare light");
+    EXPECT_EQ(led_name->getText(), "Snare light");
 }

@@ -61,10 +61,12 @@ protected:
 // the action buttons, and comes back round; Shift+Tab walks back.
 TEST_F(Keyboard, TabWalksThePictureTheFieldsAndTheButtons)
 {
+    // The editor's NAME field at its top comes first.
     const juce::StringArray forwards{
-        "ZELTA controls", "MIDI channel",    "Control ID",    "Range min",        "Range max",
-        "Range invert",   "LOAD FROM ZELTA", "SAVE TO ZELTA", "DISCONNECT ZELTA", "RESET TO DEFAULT",
-        "OPEN",           "ABOUT",           "SAVE",          "SAVE AS",          "ZELTA controls"};
+        "ZELTA controls",   "Name",         "MIDI channel",    "Control ID",    "Range min",
+        "Range max",        "Range invert", "LOAD FROM ZELTA", "SAVE TO ZELTA", "DISCONNECT ZELTA",
+        "RESET TO DEFAULT", "OPEN",         "ABOUT",           "SAVE",          "SAVE AS",
+        "ZELTA controls"};
     juce::StringArray walked{focused()};
     for (int i = 1; i < forwards.size(); ++i)
         walked.add(focus_after(*main, juce::KeyPress::tabKey));
@@ -80,10 +82,10 @@ TEST_F(Keyboard, TabWalksThePictureTheFieldsAndTheButtons)
     // A button's editor has its own rows: the button's, then its LED's.
     key(*main, juce::KeyPress::endKey);
     ASSERT_EQ(selected(), "Button 24");
-    const juce::StringArray pad{"Button MIDI channel", "Button message type", "Button toggle",
-                                "Button control ID",   "Button on value",     "Button off value",
-                                "LED MIDI channel",    "LED message type",    "LED Ableton mode",
-                                "LED control ID"};
+    const juce::StringArray pad{
+        "Button name",       "Button MIDI channel", "Button message type", "Button toggle",
+        "Button control ID", "Button on value",     "Button off value",    "LED name",
+        "LED MIDI channel",  "LED message type",    "LED Ableton mode",    "LED control ID"};
     juce::StringArray rows;
     for (int i = 0; i < pad.size(); ++i)
         rows.add(focus_after(*main, juce::KeyPress::tabKey));

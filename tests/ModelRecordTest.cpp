@@ -1,4 +1,6 @@
+#include "model/ControlName.h"
 #include "model/Model.h"
+#include "model/SettingId.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +18,10 @@ struct Reports : ModelOwner, ModelListener
     void on_analog_change(int index) override { log.push_back("analog " + std::to_string(index)); }
     void on_digital_change(int index) override { log.push_back("digital " + std::to_string(index)); }
     void on_led_change(int index) override { log.push_back("led " + std::to_string(index)); }
+    void on_name_change(SettingKind kind, int index) override
+    {
+        log.push_back((kind == SettingKind::ANALOG ? "analog name " : "other name ") + std::to_string(index));
+    }
     void on_change() override { log.push_back("listener"); }
 };
 
@@ -82,13 +88,30 @@ TEST(ModelRecord, SettersAndBatchesReportOnlyRealChanges)
          },
          once},
         {"changed() reports without a change", [](ModelAnalog& r) { r.changed(); }, once},
-        {"name and listener never report",
+        {"a listener set never reports", [](ModelAnalog& r) { r.set_listener(r.current_listener()); }, {}},
+        // A name goes into no message: its change alone has a report of its own.
+        {"a new name reports as a name",
+         [](ModelAnalog& r) { r.set_name("Cutoff"); },
+         {"analog name 5", "listener"}},
+        {"the same name reports nothing", [](ModelAnalog& r) { r.set_name(""); }, {}},
+        {"a batch changing only the name reports it as a name at its end",
          [](ModelAnalog& r)
          {
+             r.begin_change();
              r.set_name("Cutoff");
-             r.set_listener(r.current_listener());
+             r.set_number(1);
+             r.end_change();
          },
-         {}},
+         {"analog name 5", "listener"}},
+        {"a batch changing the name and a value reports once as a change",
+         [](ModelAnalog& r)
+         {
+             r.begin_change();
+             r.set_name("Cutoff");
+             r.set_number(9);
+             r.end_change();
+         },
+         once},
         {"batch of three changes reports once at its end",
          [](ModelAnalog& r)
          {
@@ -259,4 +282,57 @@ TEST(Model, FindsTheFirstMatchingControl)
     for (const auto& c : digitals)
         EXPECT_EQ(model.find_digital(c.channel, c.mode, c.number, c.value), c.expected)
             << c.channel << " " << c.mode << " " << c.number << " " << c.value;
+}
+
+// A name is at most 24 characters (letters beyond ASCII count as one each) with
+// no control characters, and shows in capitals whatever the locale.
+TEST(ControlName, CleansAndCapitalisesNames)
+{
+    struct Case
+    {
+        const char* typed;
+        const char* clean;
+        const char* capitals;
+    };
+    const Case cases[] = {
+        {"Filter cutoff", "Filter cutoff", "FILTER CUTOFF"},
+        {"", "", ""},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", "ABCDEFGHIJKLMNOPQRSTUVWX", "ABCDEFGHIJKLMNOPQRSTUVWX"},
+        {"Hall\tr\xc3\xa4ume\r\n", "Hallr\xc3\xa4ume", "HALLR\xc3\x84UME"},
+        {"R\xc3\xa9verb", "R\xc3\xa9verb", "R\xc3\x89VERB"},
+        {"\xc3\x98 Sub", "\xc3\x98 Sub", "\xc3\x98 SUB"},
+        {"\xc3\xb8re \xc5\x82\xc3\xb3"
+         "d\xc5\xba \xd0\xb1\xd0\xb0\xd1\x81",
+         "\xc3\xb8re \xc5\x82\xc3\xb3"
+         "d\xc5\xba \xd0\xb1\xd0\xb0\xd1\x81",
+         "\xc3\x98RE \xc5\x81\xc3\x93"
+         "D\xc5\xb9 \xd0\x91\xd0\x90\xd0\xa1"},
+        // 24 letters of two bytes each, then more: cut at 24 letters.
+        {"\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4xy"
+         "z",
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4"
+         "\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4\xc3\xa4",
+         "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84"
+         "\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84\xc3\x84"},
+        // Control characters anywhere, DEL and the C1 range among them.
+        {"a\x01"
+         "b\x7f"
+         "c\xc2\x85"
+         "d\xc2\xa0"
+         "e",
+         "abcd\xc2\xa0"
+         "e",
+         "ABCD\xc2\xa0"
+         "E"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto typed = juce::String::fromUTF8(c.typed);
+        SCOPED_TRACE(c.typed);
+        const auto clean = ControlName::clean(typed);
+        EXPECT_EQ(clean, juce::String::fromUTF8(c.clean));
+        EXPECT_LE(clean.length(), ControlName::MAX_LENGTH);
+        EXPECT_EQ(ControlName::capitals(clean), juce::String::fromUTF8(c.capitals));
+    }
 }

@@ -118,3 +118,79 @@ TEST_F(MouseLook, AMouseUsersSessionLooksAsBefore)
     end_caption(*main);
     EXPECT_TRUE(looks_as_before(*main, "mouse-edited"));
 }
+
+// Named controls on the picture, in the program's typeface: names in strips of
+// their own under or at the foot of their controls, a long one cut with an
+// ellipsis, letters beyond ASCII, an LED's name in its button's place, and the
+// editor's heading with the name beside the layout's.
+TEST_F(MouseLook, APictureWithNamesLooksAsRecorded)
+{
+    if (!xdotool_reaches_windows())
+        GTEST_SKIP() << "the pictures are those of the Linux build";
+    const auto host = show_window();
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(pump_until(
+        [this]
+        {
+            return !prompt_shown() && main->editor_session().synchroniser().pass() == SyncPass::NONE &&
+                   main->status_caption().running();
+        },
+        120000));
+    end_caption(*main);
+    auto& model = main->editor_session().configuration();
+    struct Name
+    {
+        SettingKind kind;
+        int index;
+        const char* utf8;
+    };
+    const Name names[] = {
+        {SettingKind::ANALOG, 7, "Filter cutoff"},
+        {SettingKind::ANALOG, 6, "Resonance of the filter"},
+        {SettingKind::ANALOG, 3, "Gain"},
+        {SettingKind::ANALOG, 0, "Drums"},
+        {SettingKind::ANALOG, 4, "Bass"},
+        {SettingKind::ANALOG, 24, "Delay time"},
+        {SettingKind::ANALOG, 29, "Dry/Wet"},
+        {SettingKind::ANALOG, 34, "Hallr\xc3\xa4ume"},
+        {SettingKind::DIGITAL, 0, "R\xc3\xa9verb"},
+        {SettingKind::LED, 1, "\xc3\x98 Sub"},
+        {SettingKind::DIGITAL, 23, "ABCDEFGHIJKLMNOPQRSTUVWX"},
+    };
+    for (const auto& n : names)
+    {
+        const auto text = juce::String::fromUTF8(n.utf8);
+        if (n.kind == SettingKind::ANALOG)
+            model.analog(n.index)->set_name(text);
+        else if (n.kind == SettingKind::DIGITAL)
+            model.digital(n.index)->set_name(text);
+        else
+            model.led(n.index)->set_name(text);
+    }
+    const auto* knob = ControlList::get().find_analog(7);
+    click_at(*main->panel_view(), knob->image_rectangle().getCentre());
+    ASSERT_EQ(main->panel_view()->selected(), knob);
+    // Names go nowhere: no mark comes to a named control.
+    pump(100);
+    for (const auto& n : names)
+    {
+        if (n.kind == SettingKind::ANALOG)
+        {
+            EXPECT_EQ(main->panel_view()->mark(ControlList::get().find_analog(n.index)), ControlMark::NONE);
+        }
+    }
+    end_caption(*main);
+    EXPECT_TRUE(looks_as_before(*main, "names"));
+
+    // A button's editor and its LED's: an LED without a name shows its
+    // button's in grey.
+    const auto* button = ControlList::get().find_digital(0);
+    click_at(*main->panel_view(), button->image_rectangle().getCentre());
+    ASSERT_EQ(main->panel_view()->selected(), button);
+    auto* led_name = find<juce::TextEditor>(*main->control_panel()->led_editor(), "NAME");
+    ASSERT_NE(led_name, nullptr);
+    EXPECT_EQ(led_name->getText(), "");
+    EXPECT_EQ(led_name->getTextToShowWhenEmpty(), juce::String::fromUTF8("R\xc3\xa9verb"));
+    end_caption(*main);
+    EXPECT_TRUE(looks_as_before(*main, "names-button"));
+}

@@ -20,7 +20,7 @@ public:
     // controller receives the values while connected.
     bool undo();
     bool redo();
-    // Copies the control's settings, name aside.
+    // Copies the control's settings and its name.
     void copy(const Control* selected);
     // Pastes them onto the control as one step, unless it is of the other kind
     // (the caption says so).

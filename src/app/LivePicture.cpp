@@ -1,7 +1,9 @@
 #include "app/LivePicture.h"
 
 #include "layout/ControlList.h"
+#include "model/ControlName.h"
 #include "model/MessageOrigin.h"
+#include "session/ControlWords.h"
 
 LivePicture::LivePicture(EditorSession& editor_session, EditorComponent& picture_view,
                          PanelComponent& control_panel, StatusCaption& status_caption,
@@ -47,7 +49,12 @@ void LivePicture::route(int channel, Mode mode, int number, int value, bool note
                                                          : layout.find_digital(origin->id.index);
     const bool analog = origin.has_value() && origin->id.kind == SettingKind::ANALOG;
     if (control != nullptr && !note_off && (analog || origin->pressed))
-        panel.received(control->name().toUpperCase(), channel, mode, number, value);
+    {
+        // The user's name for the control, when it has one.
+        const auto own = ControlWords::own_name(session.configuration(), *control);
+        panel.received(own.isEmpty() ? control->name().toUpperCase() : ControlName::capitals(own), channel,
+                       mode, number, value);
+    }
     panel.set_activity(true);
     if (control == nullptr)
         return;

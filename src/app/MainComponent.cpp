@@ -14,6 +14,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
     , panel(std::make_unique<PanelComponent>())
     , status(std::make_unique<StatusCaption>(*editor, *announcer))
     , marks(std::make_unique<PictureMarks>(*session, *editor, *panel))
+    , names(std::make_unique<PictureNames>(*session, *editor, *status))
     , connection(std::make_unique<ConnectionPrompt>(*session, *status))
     , live(std::make_unique<LivePicture>(*session, *editor, *panel, *status,
                                          [this] { return dialog_showing(); }))
@@ -22,6 +23,7 @@ MainComponent::MainComponent(std::shared_ptr<MIDIPorts> midi_ports)
                                            {
                                                panel->refresh();
                                                marks->set_configured();
+                                               names->update();
                                            }))
     , edits(std::make_unique<EditCommands>(*session, *status))
     , device(std::make_unique<DeviceCommands>(*session, *status, *connection, *files))
@@ -232,6 +234,9 @@ CommandTable MainComponent::make_commands()
         {FOLLOW_COMMAND, "Follow Hardware", "Select the control moved on the ZELTA", "Edit", 0, 0, "Edit",
          false, nullptr, [this] { live->set_follow_hardware(!live->follows_hardware()); }, nullptr,
          [this] { return live->follows_hardware(); }},
+        {SHOW_NAMES_COMMAND, "Show Names", "Show the controls' names on the picture", "Edit", 0, 0, "Edit",
+         false, nullptr, [this] { names->set_shown(!names->shown()); }, nullptr,
+         [this] { return names->shown(); }},
     };
 #if JUCE_MAC
     // The about command is in the application's menu there.

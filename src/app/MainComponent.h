@@ -12,6 +12,7 @@
 #include "app/LivePicture.h"
 #include "app/Narrator.h"
 #include "app/PictureMarks.h"
+#include "app/PictureNames.h"
 #include "app/QuitQuestion.h"
 #include "app/StatusCaption.h"
 #include "app/WindowTitle.h"
@@ -134,6 +135,7 @@ private:
     std::unique_ptr<PanelComponent> panel;
     std::unique_ptr<StatusCaption> status;
     std::unique_ptr<PictureMarks> marks;
+    std::unique_ptr<PictureNames> names;
     std::unique_ptr<ConnectionPrompt> connection;
     std::unique_ptr<LivePicture> live;
     std::unique_ptr<FileCommands> files;

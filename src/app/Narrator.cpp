@@ -5,8 +5,14 @@
 Narrator::Narrator(EditorSession& editor_session, EditorComponent& panel_picture, Announcer& speaker)
     : session(editor_session), picture(panel_picture), announcer(speaker)
 {
+    // The user's name for the control comes first: "Filter cutoff, channel 3, CC 74".
     picture.describer = [this](const Control& control)
-    { return ControlWords::describe(session.configuration(), control); };
+    {
+        const auto& model = session.configuration();
+        const auto own = ControlWords::own_name(model, control);
+        const auto words = ControlWords::describe(model, control);
+        return own.isEmpty() ? words : own + ", " + words;
+    };
     session.add_listener(this);
 }
 

@@ -24,6 +24,7 @@ constexpr juce::CommandID COPY_SETTINGS_COMMAND = 0x3003;
 constexpr juce::CommandID PASTE_SETTINGS_COMMAND = 0x3004;
 constexpr juce::CommandID BULK_EDIT_COMMAND = 0x3005;
 constexpr juce::CommandID FOLLOW_COMMAND = 0x3006;
+constexpr juce::CommandID SHOW_NAMES_COMMAND = 0x3007;
 
 // The program's one command manager, made on first use (thread-safely) and kept
 // until the framework shuts down.

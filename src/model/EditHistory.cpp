@@ -5,11 +5,12 @@
 
 namespace
 {
-// Parts typed digit by digit: their changes in a row are one step.
+// Parts typed digit by digit (a name letter by letter): their changes in a row
+// are one step.
 bool typed(SettingPart part)
 {
-    return part == SettingPart::CHANNEL || part == SettingPart::NUMBER || part == SettingPart::RANGE ||
-           part == SettingPart::ON_VALUE || part == SettingPart::OFF_VALUE;
+    return part == SettingPart::NAME || part == SettingPart::CHANNEL || part == SettingPart::NUMBER ||
+           part == SettingPart::RANGE || part == SettingPart::ON_VALUE || part == SettingPart::OFF_VALUE;
 }
 } // namespace
 

@@ -76,6 +76,12 @@ void Model::on_digital_change(int index)
         owner->on_digital_change(index);
 }
 
+void Model::on_name_change(SettingKind kind, int index)
+{
+    if (owner != nullptr)
+        owner->on_name_change(kind, index);
+}
+
 void Model::on_led_change(int index)
 {
     if (owner != nullptr)

@@ -35,6 +35,7 @@ public:
     void on_analog_change(int index);
     void on_digital_change(int index);
     void on_led_change(int index);
+    void on_name_change(SettingKind kind, int index);
 
     // Index of the first analog record with these settings (disabled ones included),
     // or -1. The channel counts from 1.

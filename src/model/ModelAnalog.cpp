@@ -1,6 +1,7 @@
 #include "model/ModelAnalog.h"
 
 #include "model/Model.h"
+#include "model/SettingId.h"
 
 bool ModelAnalog::read(const juce::XmlElement* e)
 {
@@ -28,4 +29,9 @@ void ModelAnalog::write(juce::XmlElement* e) const
 void ModelAnalog::relay()
 {
     model()->on_analog_change(index());
+}
+
+void ModelAnalog::relay_name()
+{
+    model()->on_name_change(SettingKind::ANALOG, index());
 }

@@ -24,6 +24,7 @@ public:
 
 private:
     void relay() override;
+    void relay_name() override;
 
     int minimum = 0;
     int maximum = 127;

@@ -1,6 +1,7 @@
 #include "model/ModelDigital.h"
 
 #include "model/Model.h"
+#include "model/SettingId.h"
 
 bool ModelDigital::read(const juce::XmlElement* e)
 {
@@ -26,4 +27,9 @@ void ModelDigital::write(juce::XmlElement* e) const
 void ModelDigital::relay()
 {
     model()->on_digital_change(index());
+}
+
+void ModelDigital::relay_name()
+{
+    model()->on_name_change(SettingKind::DIGITAL, index());
 }

@@ -23,6 +23,7 @@ public:
 
 private:
     void relay() override;
+    void relay_name() override;
 
     bool toggles = false;
     int on = 0;

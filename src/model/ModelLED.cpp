@@ -1,6 +1,7 @@
 #include "model/ModelLED.h"
 
 #include "model/Model.h"
+#include "model/SettingId.h"
 
 bool ModelLED::read(const juce::XmlElement* e)
 {
@@ -22,4 +23,9 @@ void ModelLED::write(juce::XmlElement* e) const
 void ModelLED::relay()
 {
     model()->on_led_change(index());
+}
+
+void ModelLED::relay_name()
+{
+    model()->on_name_change(SettingKind::LED, index());
 }

@@ -17,6 +17,7 @@ public:
 
 private:
     void relay() override;
+    void relay_name() override;
 
     bool ableton_mode = false;
 };

@@ -16,14 +16,39 @@ void ModelRecord::changed()
     report();
 }
 
+void ModelRecord::set_name(const juce::String& text)
+{
+    if (record_name == text)
+        return;
+    record_name = text;
+    if (in_change)
+        name_pending = true;
+    else
+        report_name();
+}
+
 void ModelRecord::end_change()
 {
     in_change = false;
+    const bool name_only = name_pending && !change_pending;
+    name_pending = false;
     if (change_pending)
     {
         report();
         change_pending = false;
     }
+    else if (name_only)
+    {
+        report_name();
+    }
+}
+
+void ModelRecord::report_name()
+{
+    if (owner != nullptr)
+        relay_name();
+    if (listener != nullptr)
+        listener->on_change();
 }
 
 void ModelRecord::report()

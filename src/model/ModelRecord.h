@@ -26,8 +26,12 @@ public:
     void set_listener(ModelListener* new_listener) { listener = new_listener; }
     ModelListener* current_listener() const { return listener; }
 
+    // The user's name for the control (see ControlName); empty when it has none.
+    // A change of the name alone reports through the owner's on_name_change
+    // instead of the relay for the record's kind; in a batch that changes other
+    // values too, the batch's one report covers it.
     juce::String name() const { return record_name; }
-    void set_name(const juce::String& text) { record_name = text; }
+    void set_name(const juce::String& text);
 
     bool enabled() const { return is_enabled; }
     void set_enabled(bool value) { update(is_enabled, value); }
@@ -62,6 +66,8 @@ protected:
 
     // Calls the model's relay for this kind of record.
     virtual void relay() = 0;
+    // Calls the model's relay of a name change with this record's kind.
+    virtual void relay_name() = 0;
 
     // Reads name, enabled and mode, the start every record's element shares.
     // False when mode is neither "cc" nor "note" (or missing).
@@ -79,10 +85,12 @@ protected:
 
 private:
     void report();
+    void report_name();
 
     Model* owner = nullptr;
     int record_index = 0;
     ModelListener* listener = nullptr;
     bool in_change = false;
     bool change_pending = false;
+    bool name_pending = false;
 };

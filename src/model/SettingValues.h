@@ -41,8 +41,8 @@ struct SettingValues
     static SettingValues of(const Model& model, SettingId id);
 
     // Writes the values into the record as one change batch, so that it reports
-    // once when any of them changed; with_name also sets the name (which never
-    // reports).
+    // once when any of them changed; with_name also sets the name (a change of
+    // the name alone reports as one, see ModelRecord::set_name).
     void apply(Model& model, SettingId id, bool with_name) const;
 
     // The parts in which other differs from these values.

@@ -22,8 +22,8 @@ SettingsClipboard::Paste SettingsClipboard::paste(Model& model, bool analog, int
         return Paste::EMPTY;
     if (analog != from_analog)
         return Paste::OTHER_KIND;
-    main->apply(model, {analog ? SettingKind::ANALOG : SettingKind::DIGITAL, index}, false);
+    main->apply(model, {analog ? SettingKind::ANALOG : SettingKind::DIGITAL, index}, true);
     if (led.has_value())
-        led->apply(model, {SettingKind::LED, index}, false);
+        led->apply(model, {SettingKind::LED, index}, true);
     return Paste::DONE;
 }

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// Holds the settings of one control, name aside, to be pasted onto another of
+// Holds the settings of one control, its name included, to be pasted onto another of
 // the same kind: analog controls (knobs, sliders, the cross fader) onto analog
 // controls, a button with its LED onto a button and its LED.
 class SettingsClipboard
@@ -20,7 +20,7 @@ public:
     // Copies analog control index (analog) or button index and its LED.
     void copy(const Model& model, bool analog, int index);
     // Writes what was copied onto analog control index (analog) or button index
-    // and its LED, each record as one change batch; names stay as they are.
+    // and its LED, each record as one change batch, names included.
     Paste paste(Model& model, bool analog, int index) const;
 
     bool empty() const { return !main.has_value(); }

@@ -41,3 +41,18 @@ juce::String ControlWords::describe(const Model& model, const Control& control)
     }
     return words;
 }
+
+juce::String ControlWords::own_name(const Model& model, const Control& control)
+{
+    const int index = control.id();
+    if (control.type() == BUTTON || control.type() == LED)
+    {
+        if (index < 0 || index >= Model::DIGITAL_COUNT)
+            return {};
+        const auto name = control.type() == BUTTON ? model.digital(index)->name() : juce::String();
+        return name.isNotEmpty() ? name : model.led(index)->name();
+    }
+    if (index < 0 || index >= Model::ANALOG_COUNT)
+        return {};
+    return model.analog(index)->name();
+}

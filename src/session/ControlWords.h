@@ -10,6 +10,9 @@ class ControlWords
 {
 public:
     static juce::String describe(const Model& model, const Control& control);
+    // The user's name for a control of the picture (empty: none); a button
+    // without one goes by its LED's.
+    static juce::String own_name(const Model& model, const Control& control);
 
 private:
     // "channel 3, CC 21", or "off".

@@ -271,6 +271,14 @@ void EditorSession::on_led_change(int index)
     changed({SettingKind::LED, index});
 }
 
+void EditorSession::on_name_change(SettingKind kind, int index)
+{
+    const SettingId id{kind, index};
+    edits->on_change(id, true);
+    work->on_change(id, true, false);
+    listeners.call([id](SessionListener& l) { l.on_setting_changed(id); });
+}
+
 void EditorSession::changed(SettingId id)
 {
     // Asked before the synchroniser hears of the change, which ends the reply.

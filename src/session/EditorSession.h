@@ -111,6 +111,9 @@ public:
     void on_analog_change(int index) override;
     void on_digital_change(int index) override;
     void on_led_change(int index) override;
+    // A name is the user's setting and goes into no message: the history, the
+    // unsaved work and the listeners hear of it, the synchroniser does not.
+    void on_name_change(SettingKind kind, int index) override;
 
 private:
     void on_sync_progress() override;

@@ -44,6 +44,7 @@ void AnalogEditor::on_change()
 {
     if (record == nullptr)
         return;
+    show_name(record);
     show(channel_field, record->midi_channel());
     show(number_field, record->number());
     show(min_field, record->min_value());

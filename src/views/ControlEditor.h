@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/ModelListener.h"
+#include "model/ModelRecord.h"
 #include "views/FieldHint.h"
 #include "views/SelectionBox.h"
 #include "views/TextEditor.h"
@@ -8,9 +9,10 @@
 #include <functional>
 #include <vector>
 
-// What the analog, button and LED editors share: a pink title over rows of a
-// caption beside a text field or selection box, the digits-only fields, and the
-// clamping of typed numbers. Each editor adds its record and its handlers.
+// What the analog, button and LED editors share: a pink title over the NAME
+// field and rows of a caption beside a text field or selection box, the
+// digits-only fields, and the clamping of typed numbers. Each editor adds its
+// record and its handlers.
 class ControlEditor : public juce::Component,
                       public juce::TextEditor::Listener,
                       public ModelListener,
@@ -27,6 +29,9 @@ public:
 
     // A line under the fields about the values shown, in pink (empty: none).
     void set_note(const juce::String& text);
+
+    // The NAME field at the top: the user's own name for the control.
+    juce::TextEditor& name_editor() { return name_field; }
 
     // Puts the focus into the first row's field with its text selected.
     void focus_first_field();
@@ -66,8 +71,15 @@ protected:
     // Lays the editor out once and gives it its natural size.
     void finish_construction();
 
-    // Shows a control's layout name in capitals.
+    // Shows a control's layout name in capitals, and beside it the user's name
+    // for it, if any ("KNOB 4 · FILTER CUTOFF").
     void set_title(const juce::String& name);
+    // Shows the record's name in the NAME field and the title; what the user
+    // types there is written into it (cut to a name's length, without control
+    // characters). Called by the editors as they refresh their fields.
+    void show_name(ModelRecord* named);
+    // The grey text the NAME field shows while it is empty.
+    void set_name_placeholder(const juce::String& text);
 
     // Focuses a field (when it is on the screen) and selects its whole text, even
     // if it had the focus.
@@ -102,6 +114,10 @@ private:
         juce::Component* field;
     };
     std::vector<Row> rows;
+    juce::Label name_caption;
+    TextEditor name_field;
+    ModelRecord* named_record = nullptr;
+    juce::String layout_name;
     juce::Label note;
     FieldHint hint;
     int natural_width = 0;

@@ -23,6 +23,9 @@ void DigitalEditor::on_change()
 {
     if (record == nullptr)
         return;
+    show_name(record);
+    if (on_name_shown)
+        on_name_shown(record->name());
     show(channel_field, record->midi_channel());
     mode_box.set_selected(record->mode() == NOTE ? 0 : 1);
     toggle_box.set_selected(record->toggle() ? 1 : 0);

@@ -17,6 +17,10 @@ public:
 
     void on_change() override;
 
+    // Told the button's name each time the editor shows it: its LED's editor
+    // reads an empty name as the button's.
+    std::function<void(const juce::String&)> on_name_shown;
+
     void textEditorTextChanged(juce::TextEditor& field) override;
     void textEditorReturnKeyPressed(juce::TextEditor& field) override;
     void textEditorFocusLost(juce::TextEditor& field) override;

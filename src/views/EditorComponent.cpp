@@ -5,6 +5,7 @@
 #include "chrome/Palette.h"
 #include "layout/ControlList.h"
 #include "resources/Picture.h"
+#include "views/NameLabels.h"
 
 namespace
 {
@@ -139,6 +140,33 @@ void EditorComponent::set_conflict(const Control* control, bool conflicted_now)
         conflicts.erase(control);
     repaint(control->image_rectangle().expanded(MARK_SIZE));
     marks_changed(control);
+}
+
+void EditorComponent::set_name(const Control* control, const juce::String& new_name)
+{
+    if (control == nullptr || name(control) == new_name)
+        return;
+    if (new_name.isEmpty())
+        names.erase(control);
+    else
+        names[control] = new_name;
+    if (names_on)
+        repaint(NameLabels::area(*control));
+}
+
+juce::String EditorComponent::name(const Control* control) const
+{
+    const auto found = names.find(control);
+    return found == names.end() ? juce::String() : found->second;
+}
+
+void EditorComponent::show_names(bool shown)
+{
+    if (names_on == shown)
+        return;
+    names_on = shown;
+    for (const auto& [control, text] : names)
+        repaint(NameLabels::area(*control));
 }
 
 void EditorComponent::set_position(const Control* control, float new_position)
@@ -299,6 +327,9 @@ void EditorComponent::paint(juce::Graphics& g)
         }
     }
 
+    if (names_on)
+        for (const auto& [control, text] : names)
+            draw_name(g, *control, text);
     for (const auto* control : lit_buttons)
         draw_lit(g, *control);
     for (const auto& [control, m] : marks)
@@ -400,4 +431,20 @@ void EditorComponent::draw_lit(juce::Graphics& g, const Control& control)
 {
     g.setColour(PINK_COLOUR.withAlpha(0.8f));
     g.fillRoundedRectangle(control.image_rectangle().toFloat().reduced(5.0f), 3.0f);
+}
+
+// The name in dark letters on a pale strip as wide as the text, so that it reads
+// over the picture's scales; an ellipsis ends a name too long for its strip.
+void EditorComponent::draw_name(juce::Graphics& g, const Control& control, const juce::String& text)
+{
+    const auto area = NameLabels::area(control);
+    const auto font = CustomLookAndFeel::getFont();
+    const int width = juce::jmin(area.getWidth(), font.getStringWidth(text) + 6);
+    const auto strip = area.withSizeKeepingCentre(width, area.getHeight());
+    g.setColour(WHITE_COLOUR.withAlpha(0.85f));
+    g.fillRoundedRectangle(strip.toFloat(), 2.0f);
+    g.setFont(font);
+    g.setColour(control.type() != LED && &control == selected_control ? GREEN_COLOUR.darker(0.5f)
+                                                                      : DARK_COLOUR);
+    g.drawText(text, strip.reduced(2, 0), juce::Justification::centred, true);
 }

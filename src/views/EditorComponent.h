@@ -60,6 +60,14 @@ public:
     void set_conflict(const Control* control, bool conflicted);
     bool conflicted(const Control* control) const { return conflicts.count(control) != 0; }
 
+    // The user's name for a control (a knob, slider, the cross fader or a
+    // button), drawn on the picture under it (see NameLabels) while names are
+    // shown; empty: none. Cut with an ellipsis where it does not fit.
+    void set_name(const Control* control, const juce::String& name);
+    juce::String name(const Control* control) const;
+    void show_names(bool shown);
+    bool names_shown() const { return names_on; }
+
     // Shows an analog control where the controller says it stands (0 to 1): a
     // knob's pointer, a slider's cap. Until then it is drawn at rest.
     void set_position(const Control* control, float position);
@@ -117,6 +125,7 @@ private:
     void draw_mark(juce::Graphics& g, const Control& control, ControlMark mark);
     void draw_conflict(juce::Graphics& g, const Control& control);
     void draw_lit(juce::Graphics& g, const Control& control);
+    void draw_name(juce::Graphics& g, const Control& control, const juce::String& name);
     // Tells assistive technology that a control's marks changed.
     void marks_changed(const Control* control);
 
@@ -134,6 +143,8 @@ private:
     std::set<const Control*> conflicts;
     std::map<const Control*, float> positions;
     std::set<const Control*> lit_buttons;
+    std::map<const Control*, juce::String> names;
+    bool names_on = true;
     ControlNavigation navigation;
     std::vector<std::unique_ptr<PictureControl>> parts;
     bool keep_focus = false;

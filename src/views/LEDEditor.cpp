@@ -21,6 +21,7 @@ void LEDEditor::on_change()
 {
     if (record == nullptr)
         return;
+    show_name(record);
     show(channel_field, record->midi_channel());
     mode_box.set_selected(record->mode() == NOTE ? 0 : 1);
     ableton_box.set_selected(record->ableton() ? 1 : 0);

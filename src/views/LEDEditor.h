@@ -16,6 +16,10 @@ public:
 
     void on_change() override;
 
+    // The name of the button above the LED, which an LED without a name of its
+    // own goes by: the NAME field shows it in grey while it is empty.
+    void set_button_name(const juce::String& name) { set_name_placeholder(name); }
+
     void textEditorTextChanged(juce::TextEditor& field) override;
     void textEditorReturnKeyPressed(juce::TextEditor& field) override;
     void textEditorFocusLost(juce::TextEditor& field) override;

@@ -32,6 +32,7 @@ PanelComponent::PanelComponent()
             if (on_escape)
                 on_escape();
         };
+    digital->on_name_shown = [this](const juce::String& name) { led_editor_part->set_button_name(name); };
 }
 
 PanelComponent::~PanelComponent() = default;

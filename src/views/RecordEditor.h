@@ -17,6 +17,7 @@ public:
         if (record != nullptr)
             record->set_listener(nullptr);
         record = nullptr;
+        show_name(nullptr);
     }
 
 protected:

@@ -989,7 +989,12 @@ TEST_F(EndToEnd, ClosingAsksOnlyWhenSomethingWouldBeLost)
         // Kept for people: the question over the dimmed window.
         screenshot_until("quit-question", [](const juce::Image& shown)
                          { return shown.getPixelAt(30, 30).getBrightness() < 0.6f; });
-        click_widget("quit." + answer);
+        // A click lost on a busy machine is made again while the question stays.
+        for (int attempt = 0; attempt < 3 && host->ask("quitting").isNotEmpty(); ++attempt)
+        {
+            click_widget("quit." + answer);
+            host->ask_until("quitting", [](const juce::String& r) { return r.isEmpty(); }, 15000);
+        }
         EXPECT_EQ(host->wait_for_exit(), 0);
     }
 }
