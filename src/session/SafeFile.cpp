@@ -85,6 +85,14 @@ juce::File temporary_sibling(const juce::File& target)
 
 bool replace_file_safely(const juce::File& target, const juce::String& text, SaveProblem* problem)
 {
+    // A folder is never replaced by the file, even where the system would let
+    // the move take its place (Wine moves a file over a folder, whatever it holds).
+    if (const auto file = file_behind(target); file != juce::File() && file.isDirectory())
+    {
+        if (problem != nullptr)
+            *problem = SaveProblem::IS_FOLDER;
+        return false;
+    }
     const bool saved = replace(target, text);
     if (problem != nullptr)
         *problem = saved ? SaveProblem::NONE : why_not_saved(target, text.getNumBytesAsUTF8());
